@@ -1,0 +1,97 @@
+// Files and folders as the engines see them. Paths are UTF-8 text; every failure is a FileError
+// with the system's reason and the path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace parvenel {
+
+// An open file, closed when it goes out of scope.
+class File {
+ public:
+  // Opens an existing file for reading; others may go on reading and writing it.
+  static File OpenRead(const std::string& path);
+  // Creates the file, or truncates an existing one, for writing.
+  static File CreateOrTruncate(const std::string& path);
+  // Creates a file that must not exist yet (never follows or replaces anything).
+  static File CreateNew(const std::string& path);
+
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+  const std::string& Path() const { return path_; }
+  // Length in bytes.
+  int64_t Size() const;
+  // Reads up to `length` bytes at the current position; returns the count, 0 at the end.
+  size_t Read(void* buffer, size_t length);
+  // Writes all `length` bytes at the current position.
+  void Write(const void* buffer, size_t length);
+  // Closes the file, reporting a failure that the last writes met (a full disk, say).
+  void Close();
+
+ private:
+  File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Copies byte counts from the current position of one open file to that of another: in the
+// kernel where it can (copy_file_range), else through one buffer that lives as long as the copier.
+class StreamCopier {
+ public:
+  StreamCopier();
+  // Copies exactly `count` bytes; a source that ends early raises FileError.
+  void Copy(File& from, File& to, int64_t count);
+
+ private:
+  bool kernelCopy_ = true;
+  std::vector<char> buffer_;
+};
+
+// A regular file, or a link to one.
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Creates the folder and any missing parents; an existing folder is fine.
+void CreateDirectories(const std::string& path);
+// Removes a file; returns false when it could not (it did not exist, say).
+bool DeleteFile(const std::string& path) noexcept;
+// Removes an empty folder; returns false when it could not.
+bool DeleteEmptyDirectory(const std::string& path) noexcept;
+// Replaces `to` by `from` in one step.
+void RenameFile(const std::string& from, const std::string& to);
+// True when both paths name the same existing file, whatever their spelling.
+bool SameFile(const std::string& a, const std::string& b);
+
+enum class EntryKind { kFile, kDirectory };
+
+struct DirectoryEntry {
+  std::string name;
+  EntryKind kind;
+  bool hidden;  // the name starts with "."
+};
+
+// The folder's regular files (links to them included) and sub-folders, in the order the file
+// system returns them, without "." and "..". Other kinds (FIFOs, sockets, devices) never appear.
+std::vector<DirectoryEntry> ListDirectory(const std::string& path);
+
+// Lets a test make the N-th file operation of a kind fail, without a mock file system.
+enum class FaultPoint { kOpen, kWrite };
+
+class ScopedFileFault {
+ public:
+  // From now on, the `nth` (1-based) operation at `point` fails with `errorNumber`.
+  ScopedFileFault(FaultPoint point, int nth, int errorNumber);
+  ~ScopedFileFault();
+  ScopedFileFault(const ScopedFileFault&) = delete;
+  ScopedFileFault& operator=(const ScopedFileFault&) = delete;
+};
+
+}  // namespace parvenel

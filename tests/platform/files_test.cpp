@@ -1,0 +1,179 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file_error.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+TEST(Files, ExistenceTellsFilesFromFolders) {
+  TempDir dir;
+  WriteFile(dir / "file", "x");
+  std::filesystem::create_symlink(dir / "file", dir / "link");
+  EXPECT_TRUE(FileExists(dir / "file"));
+  EXPECT_TRUE(FileExists(dir / "link"));
+  EXPECT_FALSE(FileExists(dir.Path()));
+  EXPECT_FALSE(FileExists(dir / "missing"));
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_TRUE(DirectoryExists(dir.Path()));
+  EXPECT_TRUE(DirectoryExists(dir.Path() + "/"));
+  EXPECT_FALSE(DirectoryExists(dir / "file"));
+  EXPECT_FALSE(DirectoryExists(""));
+}
+
+TEST(Files, OpenErrorsCarryTheReasonAndThePath) {
+  TempDir dir;
+  try {
+    File::OpenRead(dir / "missing");
+    FAIL() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()), "No such file or directory: " + (dir / "missing"));
+    EXPECT_EQ(error.Path(), dir / "missing");
+  }
+}
+
+TEST(Files, CreateNewRefusesAnExistingNameAndCreateOrTruncateEmptiesIt) {
+  TempDir dir;
+  WriteFile(dir / "a", "old content");
+  EXPECT_THROW(File::CreateNew(dir / "a"), FileError);
+  EXPECT_EQ(ReadFile(dir / "a"), "old content");
+  File::CreateOrTruncate(dir / "a").Close();
+  EXPECT_EQ(ReadFile(dir / "a"), "");
+}
+
+TEST(Files, CreateDirectoriesMakesParentsAndAcceptsExistingOnes) {
+  TempDir dir;
+  CreateDirectories(dir / "a/b/c");
+  EXPECT_TRUE(DirectoryExists(dir / "a/b/c"));
+  EXPECT_NO_THROW(CreateDirectories(dir / "a/b"));
+  WriteFile(dir / "f", "");
+  EXPECT_THROW(CreateDirectories(dir / "f/sub"), FileError);
+}
+
+TEST(Files, DeleteAndRename) {
+  TempDir dir;
+  WriteFile(dir / "a", "A");
+  WriteFile(dir / "b", "B");
+  RenameFile(dir / "a", dir / "b");
+  EXPECT_EQ(ReadFile(dir / "b"), "A");
+  EXPECT_FALSE(FileExists(dir / "a"));
+  EXPECT_TRUE(DeleteFile(dir / "b"));
+  EXPECT_FALSE(DeleteFile(dir / "b"));
+}
+
+TEST(Files, SameFileSeesThroughSpellings) {
+  TempDir dir;
+  WriteFile(dir / "a", "A");
+  WriteFile(dir / "b", "A");
+  EXPECT_TRUE(SameFile(dir / "a", dir.Path() + "/./a"));
+  EXPECT_TRUE(SameFile(dir / "a", dir.Path() + "//a"));
+  EXPECT_FALSE(SameFile(dir / "a", dir / "b"));
+  EXPECT_FALSE(SameFile(dir / "a", dir / "missing"));
+}
+
+TEST(ListDirectory, ListsFilesAndFoldersButNoOtherKinds) {
+  TempDir dir;
+  WriteFile(dir / "Part01", "1");
+  WriteFile(dir / ".hidden", "h");
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(dir / "Part01", dir / "link");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+
+  auto entries = ListDirectory(dir.Path());
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].name, ".hidden");
+  EXPECT_TRUE(entries[0].hidden);
+  EXPECT_EQ(entries[1].name, "Part01");
+  EXPECT_EQ(entries[1].kind, EntryKind::kFile);
+  EXPECT_FALSE(entries[1].hidden);
+  EXPECT_EQ(entries[2].name, "link");
+  EXPECT_EQ(entries[2].kind, EntryKind::kFile);
+  EXPECT_EQ(entries[3].name, "sub");
+  EXPECT_EQ(entries[3].kind, EntryKind::kDirectory);
+  EXPECT_THROW(ListDirectory(dir / "missing"), FileError);
+}
+
+// Copies `content` with the copier in steps of `step` bytes, between files in two folders.
+std::string CopyInSteps(const std::string& fromDir, const std::string& toDir,
+                        const std::string& content, int64_t step) {
+  WriteFile(fromDir + "/source", content);
+  File from = File::OpenRead(fromDir + "/source");
+  File to = File::CreateNew(toDir + "/target");
+  StreamCopier copier;
+  for (int64_t done = 0; done < static_cast<int64_t>(content.size()); done += step) {
+    copier.Copy(from, to, std::min<int64_t>(step, static_cast<int64_t>(content.size()) - done));
+  }
+  to.Close();
+  return ReadFile(toDir + "/target");
+}
+
+TEST(StreamCopier, CopiesExactlyTheAskedBytesInOrder) {
+  TempDir dir;
+  const std::string content = testing::RandomBytes(5 * 1024 * 1024 + 7, 1);
+  EXPECT_EQ(CopyInSteps(dir.Path(), dir.Path(), content, 1024 * 1024 + 3), content);
+}
+
+TEST(StreamCopier, CopiesAcrossFileSystemsWhereTheKernelMayRefuse) {
+  if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+  TempDir dir;
+  const std::string shm = "/dev/shm/parvenel-copy-" + std::to_string(::getpid());
+  std::filesystem::create_directory(shm);
+  const std::string content = testing::RandomBytes(9 * 1024 * 1024 + 1, 2);
+  EXPECT_EQ(CopyInSteps(shm, dir.Path(), content, 4 * 1024 * 1024), content);
+  std::filesystem::remove_all(shm);
+}
+
+TEST(StreamCopier, ASourceThatEndsEarlyIsAnError) {
+  TempDir dir;
+  WriteFile(dir / "short", "abc");
+  File from = File::OpenRead(dir / "short");
+  File to = File::CreateNew(dir / "target");
+  StreamCopier copier;
+  EXPECT_THROW(copier.Copy(from, to, 4), FileError);
+}
+
+TEST(ScopedFileFault, FailsTheNthOperationOnceWithTheGivenReason) {
+  TempDir dir;
+  WriteFile(dir / "source", "abcdef");
+  File from = File::OpenRead(dir / "source");
+  File to = File::CreateNew(dir / "target");
+  StreamCopier copier;
+  {
+    ScopedFileFault fault(FaultPoint::kWrite, 2, ENOSPC);
+    copier.Copy(from, to, 2);
+    try {
+      copier.Copy(from, to, 2);
+      FAIL() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), "No space left on device: " + (dir / "target"));
+    }
+    copier.Copy(from, to, 2);
+  }
+  {
+    ScopedFileFault fault(FaultPoint::kOpen, 1, EACCES);
+    EXPECT_THROW(File::OpenRead(dir / "source"), FileError);
+    EXPECT_NO_THROW(File::OpenRead(dir / "source"));
+  }
+  to.Close();
+  // The failed step copied nothing, so the next one goes on where the first stopped.
+  EXPECT_EQ(ReadFile(dir / "target"), "abcd");
+}
+
+}  // namespace
+}  // namespace parvenel

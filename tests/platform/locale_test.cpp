@@ -1,0 +1,38 @@
+#include "platform/locale.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <regex>
+#include <vector>
+
+namespace parvenel {
+namespace {
+
+TEST(CompareTextIgnoreCase, IgnoresCaseAndOrdersByText) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  EXPECT_EQ(CompareTextIgnoreCase("Part01", "pART01"), 0);
+  EXPECT_LT(CompareTextIgnoreCase("Part01", "part02"), 0);
+  EXPECT_GT(CompareTextIgnoreCase("part02", "Part01"), 0);
+  EXPECT_LT(CompareTextIgnoreCase("", "a"), 0);
+
+  std::vector<std::string> names = {"part02", "Part03", "PART01"};
+  std::sort(names.begin(), names.end(),
+            [](const auto& a, const auto& b) { return CompareTextIgnoreCase(a, b) < 0; });
+  EXPECT_EQ(names, (std::vector<std::string>{"PART01", "part02", "Part03"}));
+  std::setlocale(LC_ALL, "C");
+}
+
+TEST(LocalTimeText, FormatsTheCurrentTime) {
+  EXPECT_TRUE(std::regex_match(LocalTimeText("%H%M%S"), std::regex("[0-2][0-9][0-5][0-9][0-6][0-9]")));
+  EXPECT_TRUE(std::regex_match(LocalTimeText("%Y-%m-%d"), std::regex("[0-9]{4}-[01][0-9]-[0-3][0-9]")));
+}
+
+TEST(DecimalSeparator, FollowsTheCLocale) {
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(DecimalSeparator(), ".");
+}
+
+}  // namespace
+}  // namespace parvenel

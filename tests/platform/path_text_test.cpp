@@ -1,0 +1,38 @@
+#include "platform/path_text.h"
+
+#include <gtest/gtest.h>
+
+namespace parvenel {
+namespace {
+
+TEST(TrimText, RemovesSpacesAndControlCharactersAtBothEndsOnly) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"   ", ""},
+      {" \t/tmp/a b\r\n", "/tmp/a b"},
+      {std::string("\0x\x1f", 3), "x"},
+      {"\x21!", "\x21!"},
+      {"文件 ", "文件"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TrimText(c.in), c.out) << c.in;
+}
+
+TEST(WithTrailingSeparator, AppendsOnlyWhenMissing) {
+  EXPECT_EQ(WithTrailingSeparator(""), "/");
+  EXPECT_EQ(WithTrailingSeparator("/tmp"), "/tmp/");
+  EXPECT_EQ(WithTrailingSeparator("/tmp/"), "/tmp/");
+}
+
+TEST(FileNameOf, TakesTheTextAfterTheLastSeparator) {
+  EXPECT_EQ(FileNameOf("/a/b/c.txt"), "c.txt");
+  EXPECT_EQ(FileNameOf("c.txt"), "c.txt");
+  EXPECT_EQ(FileNameOf("/a/b/"), "");
+  EXPECT_EQ(FolderOf("/a/b/c.txt"), "/a/b");
+  EXPECT_EQ(FolderOf("/c.txt"), "/");
+  EXPECT_EQ(FolderOf("c.txt"), ".");
+}
+
+}  // namespace
+}  // namespace parvenel

@@ -1,0 +1,76 @@
+// A RunHost for tests: records every call as a line of text and lets a test act on each pump.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/run_host.h"
+
+namespace parvenel::testing {
+
+struct RecordedMessage {
+  std::string text;
+  std::string caption;
+  MessageIcon icon;
+};
+
+class RecordingRunHost : public RunHost {
+ public:
+  // Called with the 1-based number of each pump, before it returns.
+  std::function<void(int)> onPump;
+
+  std::vector<std::string> events;
+  std::vector<RecordedMessage> messages;
+  std::vector<std::string> planInfos;
+  int progressMinimum = 0;
+  int progressMaximum = 0;
+  int progressPosition = 0;
+  bool progressVisible = false;
+  bool startEnabled = true;
+  int64_t bytesDone = 0;
+  int pumps = 0;
+
+  void ShowMessage(const std::string& text, const std::string& caption,
+                   MessageIcon icon) override {
+    messages.push_back({text, caption, icon});
+    events.push_back("message " + text);
+  }
+  void ShowPlanInfo(const std::string& text) override {
+    planInfos.push_back(text);
+    events.push_back("info " + text);
+  }
+  void SetProgressRange(int minimum, int maximum) override {
+    progressMinimum = minimum;
+    progressMaximum = maximum;
+    events.push_back("range " + std::to_string(minimum) + " " + std::to_string(maximum));
+  }
+  void SetProgressPosition(int position) override {
+    progressPosition = position;
+    events.push_back("position " + std::to_string(position));
+  }
+  void StepProgress() override {
+    ++progressPosition;
+    events.push_back("step");
+  }
+  void ShowProgress() override {
+    progressVisible = true;
+    events.push_back("show");
+  }
+  void HideProgress() override {
+    progressVisible = false;
+    events.push_back("hide");
+  }
+  void ReportBytesDone(int64_t bytes) override { bytesDone = bytes; }
+  void ClearStatus() override { events.push_back("clear status"); }
+  void SetStartEnabled(bool enabled) override {
+    startEnabled = enabled;
+    events.push_back(enabled ? "enable" : "disable");
+  }
+  void PumpMessages() override {
+    ++pumps;
+    if (onPump) onPump(pumps);
+  }
+};
+
+}  // namespace parvenel::testing

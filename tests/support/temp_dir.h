@@ -1,0 +1,33 @@
+// A fresh temporary folder per test, removed with everything in it afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace parvenel::testing {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The folder's path, without a trailing separator.
+  const std::string& Path() const { return path_; }
+  // The path of `name` inside the folder.
+  std::string operator/(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+// Writes `content` to `path`, replacing the file.
+void WriteFile(const std::string& path, std::string_view content);
+// The whole content of a file.
+std::string ReadFile(const std::string& path);
+// `size` bytes of a repeatable pseudo-random sequence chosen by `seed`.
+std::string RandomBytes(size_t size, uint32_t seed);
+
+}  // namespace parvenel::testing
