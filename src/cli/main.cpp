@@ -1,0 +1,32 @@
+#include <clocale>
+#include <exception>
+#include <iostream>
+
+#include "commands.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  using namespace parvenel::cli;
+
+  CLI::App app{"Splits files into pieces, joins pieces, and computes MD5 checksums.",
+               "parvenel-cli"};
+  app.set_version_flag("--version", "parvenel-cli 1.1");
+  app.require_subcommand(1, 1);
+  int exitStatus = kExitSuccess;
+  AddSplitCommand(app, exitStatus);
+  AddJoinCommand(app, exitStatus);
+  AddMd5Command(app, exitStatus);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& done) {
+    return app.exit(done);
+  } catch (const CLI::ParseError& wrongUsage) {
+    app.exit(wrongUsage);
+    return kExitUsage;
+  } catch (const std::exception& error) {
+    std::cerr << "parvenel-cli: " << error.what() << '\n';
+    return kExitError;
+  }
+  return exitStatus;
+}

@@ -1,0 +1,7 @@
+#include "commands.h"
+
+namespace parvenel::cli {
+
+void AddSplitCommand(CLI::App&, int&) {}
+
+}  // namespace parvenel::cli

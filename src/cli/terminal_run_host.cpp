@@ -1,0 +1,101 @@
+#include "terminal_run_host.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "commands.h"
+
+namespace parvenel::cli {
+
+namespace {
+
+// Written only by the signal handler; read by the pump.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
+std::string MebibyteText(double bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1024.0 * 1024.0));
+  return text;
+}
+
+}  // namespace
+
+TerminalRunHost::TerminalRunHost(bool& stopFlag, std::string countedThings)
+    : stopFlag_(stopFlag),
+      countedThings_(std::move(countedThings)),
+      drawProgress_(::isatty(STDERR_FILENO) == 1),
+      started_(std::chrono::steady_clock::now()) {
+  interrupted = 0;
+  std::signal(SIGINT, OnInterrupt);
+}
+
+TerminalRunHost::~TerminalRunHost() { std::signal(SIGINT, SIG_DFL); }
+
+int TerminalRunHost::ExitStatus() const {
+  if (errorShown_) return kExitError;
+  return interrupted ? kExitInterrupted : kExitSuccess;
+}
+
+void TerminalRunHost::ShowMessage(const std::string& text, const std::string&, MessageIcon icon) {
+  EraseLine();
+  if (icon == MessageIcon::kError) {
+    errorShown_ = true;
+    std::cerr << "parvenel-cli: " << text << std::endl;
+  } else {
+    std::cout << text << std::endl;
+  }
+}
+
+void TerminalRunHost::ShowPlanInfo(const std::string& text) { std::cout << text << std::endl; }
+
+void TerminalRunHost::SetProgressRange(int, int maximum) { maximum_ = maximum; }
+
+void TerminalRunHost::SetProgressPosition(int position) { position_ = position; }
+
+void TerminalRunHost::StepProgress() {
+  ++position_;
+  Redraw();
+}
+
+void TerminalRunHost::ShowProgress() {
+  progressShown_ = true;
+  started_ = std::chrono::steady_clock::now();
+  Redraw();
+}
+
+void TerminalRunHost::HideProgress() {
+  EraseLine();
+  progressShown_ = false;
+}
+
+void TerminalRunHost::ReportBytesDone(int64_t bytes) {
+  bytesDone_ = bytes;
+  if (std::chrono::steady_clock::now() - lastDrawn_ >= kRedrawInterval) Redraw();
+}
+
+void TerminalRunHost::PumpMessages() {
+  if (interrupted) stopFlag_ = true;
+}
+
+void TerminalRunHost::Redraw() {
+  if (!drawProgress_ || !progressShown_) return;
+  lastDrawn_ = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(lastDrawn_ - started_).count();
+  const double perSecond = seconds > 0 ? static_cast<double>(bytesDone_) / seconds : 0;
+  std::cerr << "\r\033[K" << position_ << "/" << maximum_ << " " << countedThings_ << ", "
+            << MebibyteText(static_cast<double>(bytesDone_)) << ", "
+            << MebibyteText(perSecond) << "/s" << std::flush;
+}
+
+void TerminalRunHost::EraseLine() {
+  if (drawProgress_ && progressShown_) std::cerr << "\r\033[K" << std::flush;
+}
+
+}  // namespace parvenel::cli

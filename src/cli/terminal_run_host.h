@@ -1,0 +1,54 @@
+// The run host of the command line: messages on standard output or error, a redrawn progress line
+// on a terminal, and Ctrl-C as the stop button.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/run_host.h"
+
+namespace parvenel::cli {
+
+class TerminalRunHost : public RunHost {
+ public:
+  // `stopFlag` is the run's stop flag, set when Ctrl-C arrives; `countedThings` names what the
+  // gauge counts ("pieces", "files"). Ctrl-C is caught from here until destruction.
+  TerminalRunHost(bool& stopFlag, std::string countedThings);
+  ~TerminalRunHost() override;
+  TerminalRunHost(const TerminalRunHost&) = delete;
+  TerminalRunHost& operator=(const TerminalRunHost&) = delete;
+
+  // The exit status the messages so far call for: 1 after an error, 130 after Ctrl-C, else 0.
+  int ExitStatus() const;
+
+  void ShowMessage(const std::string& text, const std::string& caption,
+                   MessageIcon icon) override;
+  void ShowPlanInfo(const std::string& text) override;
+  void SetProgressRange(int minimum, int maximum) override;
+  void SetProgressPosition(int position) override;
+  void StepProgress() override;
+  void ShowProgress() override;
+  void HideProgress() override;
+  void ReportBytesDone(int64_t bytes) override;
+  void ClearStatus() override {}
+  void SetStartEnabled(bool) override {}
+  void PumpMessages() override;
+
+ private:
+  void Redraw();
+  void EraseLine();
+
+  bool& stopFlag_;
+  std::string countedThings_;
+  bool drawProgress_;
+  bool progressShown_ = false;
+  bool errorShown_ = false;
+  int maximum_ = 0;
+  int position_ = 0;
+  int64_t bytesDone_ = 0;
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point lastDrawn_;
+};
+
+}  // namespace parvenel::cli
