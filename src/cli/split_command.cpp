@@ -1,7 +1,112 @@
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "commands.h"
+#include "platform/silent_abort.h"
+#include "split/split_start.h"
+#include "terminal_run_host.h"
 
 namespace parvenel::cli {
 
-void AddSplitCommand(CLI::App&, int&) {}
+namespace {
+
+constexpr int64_t kMaxSizeValue = 999999;
+constexpr int kMaxCountValue = 1000;
+
+struct SizeArgument {
+  int64_t value;
+  std::string unit;
+};
+
+struct SplitArguments {
+  std::string size;
+  int count = 0;
+  std::string source;
+  std::string destination;
+};
+
+// "10", "10MB", "3KB", "512Byte": the number in the panel's range and a unit as its drop-down
+// spells it, MB when none is given.
+std::optional<SizeArgument> ParseSize(const std::string& text) {
+  SizeArgument size{0, "MB"};
+  const char* end = text.data() + text.size();
+  const auto parsed = std::from_chars(text.data(), end, size.value);
+  if (parsed.ec != std::errc() || parsed.ptr == text.data()) return std::nullopt;
+  if (parsed.ptr != end) size.unit.assign(parsed.ptr, end);
+  const bool knownUnit = size.unit == "Byte" || size.unit == "KB" || size.unit == "MB";
+  if (!knownUnit || size.value < 1 || size.value > kMaxSizeValue) return std::nullopt;
+  return size;
+}
+
+std::string CheckSize(const std::string& text) {
+  return ParseSize(text) ? "" : "expected N[Byte|KB|MB] with N from 1 to 999999, got " + text;
+}
+
+// The terminal host, printing the result folder right after the plan's line so that scripts
+// find it on the second line.
+class SplitTerminalHost : public TerminalRunHost {
+ public:
+  explicit SplitTerminalHost(SplitState& state)
+      : TerminalRunHost(state.StopSplit, "pieces"), state_(state) {}
+
+  void ShowPlanInfo(const std::string& text) override {
+    TerminalRunHost::ShowPlanInfo(text);
+    const std::string& folder = state_.ResultDir;
+    std::cout << folder.substr(0, folder.size() > 1 ? folder.size() - 1 : 1) << std::endl;
+  }
+
+ private:
+  const SplitState& state_;
+};
+
+int RunSplit(const SplitArguments& arguments) {
+  SplitOptions options;
+  options.SourceText = arguments.source;
+  options.DestinationText = arguments.destination;
+  options.BySize = arguments.count == 0;
+  if (options.BySize) {
+    const SizeArgument size = *ParseSize(arguments.size);
+    options.SizeValue = size.value;
+    options.UnitText = size.unit;
+  } else {
+    options.CountValue = arguments.count;
+  }
+  SplitState state;
+  SplitTerminalHost host(state);
+  try {
+    switch (btn_StartClick(options, state, host)) {
+      case SplitOutcome::kCompleted:
+        return kExitSuccess;
+      case SplitOutcome::kStopped:
+        return kExitInterrupted;
+      case SplitOutcome::kRefused:
+        break;
+    }
+  } catch (const SilentAbort&) {
+    // The error has been printed already.
+  }
+  return kExitError;
+}
+
+}  // namespace
+
+void AddSplitCommand(CLI::App& app, int& exitStatus) {
+  auto arguments = std::make_shared<SplitArguments>();
+  CLI::App* split = app.add_subcommand(
+      "split", "Splits SOURCE into pieces Part01, Part02... in a new folder below DEST_FOLDER.");
+  CLI::Option_group* mode = split->add_option_group("mode", "how to cut the source");
+  mode->add_option("--size", arguments->size, "piece size N[Byte|KB|MB], N 1..999999, unit MB")
+      ->check(CheckSize);
+  mode->add_option("--count", arguments->count, "number of pieces, 1..1000")
+      ->check(CLI::Range(1, kMaxCountValue));
+  mode->require_option(1);
+  split->add_option("SOURCE", arguments->source, "the file to split")->required();
+  split->add_option("DEST_FOLDER", arguments->destination, "where the result folder is created")
+      ->required();
+  split->callback([arguments, &exitStatus] { exitStatus = RunSplit(*arguments); });
+}
 
 }  // namespace parvenel::cli

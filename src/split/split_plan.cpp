@@ -1,0 +1,81 @@
+#include "split_plan.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "platform/files.h"
+#include "platform/locale.h"
+#include "platform/path_text.h"
+#include "platform/silent_abort.h"
+#include "split/decimal_text.h"
+#include "split/split_messages.h"
+
+namespace parvenel {
+
+namespace {
+
+constexpr int64_t kKilobyte = 1024;
+constexpr int64_t kMegabyte = 1024 * 1024;
+
+std::string InfoText(const std::string& sizeText, int32_t pieceCount) {
+  return "每份文件大小:" + sizeText + ",分割为:" + std::to_string(pieceCount) + "份";
+}
+
+// The piece size in the largest unit it reaches, as a float like the panel always showed it.
+std::string PieceSizeText(int64_t pieceSize) {
+  if (pieceSize >= kMegabyte) {
+    const float megabytes = static_cast<float>(static_cast<double>(pieceSize) / kMegabyte);
+    return TwoDecimalsText(megabytes, DecimalSeparator()) + "MB";
+  }
+  if (pieceSize < kKilobyte) {
+    return TwoDecimalsText(static_cast<float>(pieceSize), DecimalSeparator()) + "Byte";
+  }
+  const float kilobytes = static_cast<float>(static_cast<double>(pieceSize) / kKilobyte);
+  return TwoDecimalsText(kilobytes, DecimalSeparator()) + "KB";
+}
+
+int64_t UnitMultiplier(const std::string& unitText) {
+  if (unitText == "Byte") return 1;
+  if (unitText == "KB") return kKilobyte;
+  if (unitText == "MB") return kMegabyte;
+  return 0;
+}
+
+}  // namespace
+
+int32_t PiecesFor(int64_t sourceSize, int64_t pieceSize) {
+  if (sourceSize == 0) return 1;
+  if (pieceSize < 1) throw std::invalid_argument("the piece size must be at least one byte");
+  const int64_t pieces = sourceSize / pieceSize + (sourceSize % pieceSize != 0 ? 1 : 0);
+  if (pieces > std::numeric_limits<int32_t>::max()) {
+    throw std::length_error("a split into more than 2147483647 pieces is not supported");
+  }
+  return static_cast<int32_t>(pieces);
+}
+
+std::string PlanSplit(const SplitOptions& options, SplitState& state, RunHost& host) {
+  const std::string source = TrimText(options.SourceText);
+  if (!FileExists(source)) {
+    host.ShowMessage(kMissingSourceText, kErrorCaption, MessageIcon::kError);
+    throw SilentAbort();
+  }
+  const int64_t size = File::OpenRead(source).Size();
+
+  int64_t pieceSize = state.PieceSize;
+  std::string sizeText;
+  if (options.BySize) {
+    const int64_t multiplier = UnitMultiplier(options.UnitText);
+    if (multiplier != 0) pieceSize = options.SizeValue * multiplier;
+    sizeText = std::to_string(options.SizeValue) + options.UnitText;
+  } else {
+    if (options.CountValue < 1) throw std::invalid_argument("the piece count must be at least 1");
+    pieceSize = size / options.CountValue + (size % options.CountValue != 0 ? 1 : 0);
+    sizeText = PieceSizeText(pieceSize);
+  }
+  const int32_t pieceCount = PiecesFor(size, pieceSize);
+  state.PieceSize = pieceSize;
+  state.PieceCount = pieceCount;
+  return InfoText(sizeText, pieceCount);
+}
+
+}  // namespace parvenel

@@ -1,0 +1,26 @@
+// The split plan: piece size and piece count from the panel's options, and the info line that
+// announces them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/run_host.h"
+#include "split/split_state.h"
+
+namespace parvenel {
+
+// Pieces the writer makes of `sourceSize` bytes cut every `pieceSize` bytes: the quotient, one
+// more for a remainder, and 1 for an empty source (its one empty piece). Raises
+// std::invalid_argument for a piece size below 1 on a non-empty source, std::length_error for
+// more than 2^31 - 1 pieces.
+int32_t PiecesFor(int64_t sourceSize, int64_t pieceSize);
+
+// Sets state.PieceSize and state.PieceCount for the trimmed source of `options` and returns the
+// info line ("每份文件大小:2MB,分割为:5份"). By count the piece size is the ceiling of size /
+// count. An unknown unit text keeps the previous piece size. A missing source shows the error box
+// on `host` and throws SilentAbort; a source that cannot be opened raises FileError. On any failure
+// the state is left as it was.
+std::string PlanSplit(const SplitOptions& options, SplitState& state, RunHost& host);
+
+}  // namespace parvenel
