@@ -1,7 +1,70 @@
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "commands.h"
+#include "join/join_run.h"
+#include "join/piece_list.h"
+#include "terminal_run_host.h"
 
 namespace parvenel::cli {
 
-void AddJoinCommand(CLI::App&, int&) {}
+namespace {
+
+struct JoinArguments {
+  std::string output;
+  std::string folder;
+  std::string order = "asc";
+  std::vector<std::string> pieces;
+};
+
+// As the join panel does after the folder picker (or after Enter, for "listed").
+PieceList ListedFolder(const JoinArguments& arguments) {
+  PieceList list;
+  ListFolderFiles(arguments.folder, list);
+  if (arguments.order == "asc") SortAscending(list);
+  if (arguments.order == "desc") SortDescending(list);
+  // The window does nothing here; a script must not take "nothing written" for success.
+  if (list.names.empty()) throw std::runtime_error("no files to join in " + arguments.folder);
+  return list;
+}
+
+int RunJoin(const JoinArguments& arguments) {
+  JoinState state;
+  TerminalRunHost host(state.StopJoin, "files");
+  if (arguments.pieces.empty()) {
+    btn_StartTogClick(ListedFolder(arguments).names, arguments.folder, arguments.output, state,
+                      host);
+  } else {
+    // Each piece is named in messages as it was given.
+    std::vector<Piece> pieces;
+    for (const std::string& path : arguments.pieces) pieces.push_back({path, path});
+    StartJoin(std::move(pieces), arguments.output, state, host);
+  }
+  return host.ExitStatus();
+}
+
+}  // namespace
+
+void AddJoinCommand(CLI::App& app, int& exitStatus) {
+  auto arguments = std::make_shared<JoinArguments>();
+  CLI::App* join = app.add_subcommand("join", "Join pieces into one file, in order.");
+  join->add_option("--output", arguments->output, "The joined file (replaced if it exists)")
+      ->required();
+  CLI::App* source = join->add_option_group("source", "What to join: one of");
+  CLI::Option* folder =
+      source->add_option("FOLDER", arguments->folder, "Join the files of this folder");
+  CLI::Option* pieces =
+      source->add_option("--pieces", arguments->pieces, "Join exactly these files, in this order");
+  source->require_option(1);
+  join->add_option("--order", arguments->order, "Order of FOLDER's files")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"asc", "desc", "listed"}))
+      ->needs(folder)
+      ->excludes(pieces);
+  join->callback([arguments, &exitStatus] { exitStatus = RunJoin(*arguments); });
+}
 
 }  // namespace parvenel::cli

@@ -1,0 +1,56 @@
+// The join run: concatenates the listed pieces, in list order, into one output file, reaching
+// the window (or the command line) only through RunHost.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/run_host.h"
+
+namespace parvenel {
+
+inline constexpr int64_t kJoinChunkBytes = 4 * 1024 * 1024;
+
+// The run-time state a join shares with the window that embeds it.
+struct JoinState {
+  bool StopJoin = false;  // set by the stop button, read after every appended file
+};
+
+// One file to append: the name its messages use and the path it is read from.
+struct Piece {
+  std::string name;
+  std::string path;
+};
+
+enum class JoinOutcome { kJoined, kMissingPiece, kStopped, kRefused };
+
+// The pieces of the list: each name in the trimmed folder text. An empty folder text names no
+// folder, so its pieces are missing rather than read from the root.
+std::vector<Piece> PiecesInFolder(std::string_view folderText,
+                                  const std::vector<std::string>& names);
+
+// Appends every piece, in order, to a new temporary file beside `outputPath` and puts it in that
+// place only when all were appended; the gauge counts files, the pump runs after each one.
+// Refuses (a message box, nothing written) an output that is one of the pieces; a missing piece
+// is reported in a message box and ends the run; a stop seen after a file ends it too. In all
+// those cases, and when FileError is raised, any earlier file at `outputPath` is left untouched.
+JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& pieces,
+                      JoinState& state, RunHost& host);
+
+// The start request with `pieces` of the caller's own making: nothing happens for none; else the
+// start control is disabled for the run, StopJoin cleared, JoinFiles run and its closing message
+// shown (success or stop). FileError passes on once the start control is enabled again.
+void StartJoin(std::vector<Piece> pieces, const std::string& outputPath, JoinState& state,
+               RunHost& host);
+
+// The start request of "合成" for the confirmed save name `outputPath`: StartJoin with the list's
+// names in `folderText`, both taken as they are now, so edits during the run change nothing.
+void btn_StartTogClick(const std::vector<std::string>& names, std::string_view folderText,
+                       const std::string& outputPath, JoinState& state, RunHost& host);
+
+// The stop button: the run ends after the file being appended.
+void BitBtn5Click(JoinState& state);
+
+}  // namespace parvenel

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "run_cli.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::CommandResult;
+using testing::ReadFile;
+using testing::RunCli;
+using testing::RunCommand;
+using testing::TempDir;
+using testing::WriteFile;
+
+class JoinCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(folder_);
+    // Written last to first, so that only sorting puts them in order.
+    for (int i = kPieces; i >= 1; --i) {
+      pieces_[i - 1] = testing::RandomBytes(1000 + 37 * i, i);
+      WriteFile(Piece(i), pieces_[i - 1]);
+    }
+  }
+
+  std::string Piece(int number) const {
+    return folder_ + (number < 10 ? "/Part0" : "/Part") + std::to_string(number);
+  }
+
+  std::string Ascending() const {
+    std::string all;
+    for (const std::string& piece : pieces_) all += piece;
+    return all;
+  }
+
+  static constexpr int kPieces = 10;
+  TempDir dir_;
+  const std::string folder_ = dir_ / "pieces";
+  const std::string output_ = dir_ / "joined";
+  std::string pieces_[kPieces];
+};
+
+std::string Md5sumOf(const std::string& path) {
+  const CommandResult result = RunCommand("/usr/bin/md5sum", {path});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  return result.out.substr(0, 32);
+}
+
+TEST_F(JoinCli, JoinsAFoldersPiecesInAscendingOrder) {
+  const std::string source = dir_ / "source";
+  WriteFile(source, Ascending());
+
+  const CommandResult result = RunCli({"join", "--output", output_, folder_});
+
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, "文件组合成功\n");
+  EXPECT_EQ(ReadFile(output_), ReadFile(source));
+  EXPECT_EQ(Md5sumOf(output_), Md5sumOf(source));
+}
+
+TEST_F(JoinCli, OrderDescendingReversesThePieces) {
+  const CommandResult result = RunCli({"join", "--output", output_, "--order", "desc", folder_});
+
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  std::string descending;
+  for (int i = kPieces; i >= 1; --i) descending += pieces_[i - 1];
+  EXPECT_EQ(ReadFile(output_), descending);
+}
+
+TEST_F(JoinCli, PiecesAreJoinedAsGivenFromAnyFolder) {
+  WriteFile(dir_ / "extra", "from another folder");
+
+  const CommandResult result =
+      RunCli({"join", "--output", output_, "--pieces", Piece(3), dir_ / "extra", Piece(1)});
+
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(ReadFile(output_), pieces_[2] + "from another folder" + pieces_[0]);
+}
+
+struct FailureCase {
+  const char* label;
+  std::vector<std::string> arguments;  // "{dir}" stands for the test's folder, "{out}" the output
+  int exitStatus;
+  const char* error;  // what standard error says, after the program's name, for exit status 1
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.label; }
+
+class JoinCliFailure : public JoinCli, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(JoinCliFailure, ExitsWithTheStatusAndWritesNothing) {
+  std::vector<std::string> arguments = {"join"};
+  for (const std::string& argument : GetParam().arguments) {
+    if (argument == "{out}") {
+      arguments.push_back(output_);
+    } else if (argument.starts_with("{dir}")) {
+      arguments.push_back(dir_.Path() + argument.substr(5));
+    } else {
+      arguments.push_back(argument);
+    }
+  }
+
+  const CommandResult result = RunCli(arguments);
+
+  EXPECT_EQ(result.exitStatus, GetParam().exitStatus) << result.err;
+  if (GetParam().exitStatus == 1) {
+    EXPECT_EQ(result.err, "parvenel-cli: " + std::string(GetParam().error) + "\n");
+  }
+  // Nothing at all beside the pieces: no output, no temporary file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Join, JoinCliFailure,
+    ::testing::Values(
+        FailureCase{"NoOutput", {"{dir}/pieces"}, 2, ""},
+        FailureCase{"NoSource", {"--output", "{out}"}, 2, ""},
+        FailureCase{"FolderAndPieces",
+                    {"--output", "{out}", "{dir}/pieces", "--pieces", "{dir}/pieces/Part01"},
+                    2,
+                    ""},
+        FailureCase{"UnknownOrder", {"--output", "{out}", "--order", "up", "{dir}/pieces"}, 2, ""},
+        FailureCase{"MissingPiece",
+                    {"--output", "{out}", "--pieces", "{dir}/pieces/Part01", "Part99"},
+                    1,
+                    "Part99文件不存在"},
+        FailureCase{"OutputIsAPiece",
+                    {"--output", "{dir}/pieces/./Part02", "{dir}/pieces"},
+                    1,
+                    "输出文件不能是待合成的文件"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(JoinCli, AFolderWithoutFilesIsAnError) {
+  std::filesystem::create_directory(dir_ / "empty");
+
+  const CommandResult result = RunCli({"join", "--output", output_, dir_ / "empty"});
+
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, "parvenel-cli: no files to join in " + (dir_ / "empty") + "\n");
+  EXPECT_FALSE(std::filesystem::exists(output_));
+}
+
+}  // namespace
+}  // namespace parvenel

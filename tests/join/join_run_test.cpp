@@ -1,0 +1,237 @@
+#include "join/join_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "join/piece_list.h"
+#include "platform/file_error.h"
+#include "platform/files.h"
+#include "recording_run_host.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::ReadFile;
+using testing::RecordingRunHost;
+using testing::WriteFile;
+
+using Names = std::vector<std::string>;
+
+class JoinRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(folder_);
+    // Records the pump among the other calls, so the order of a run's steps shows.
+    host_.onPump = [this](int) { host_.events.push_back("pump"); };
+  }
+
+  // Cuts `content` into pieces of `pieceSize` bytes named "Part01", "Part02"... in the pieces
+  // folder, written last to first so that the folder's order is not the pieces' order.
+  Names CutIntoPieces(const std::string& content, size_t pieceSize) {
+    const size_t count = (content.size() + pieceSize - 1) / pieceSize;
+    Names names;
+    for (size_t i = count; i-- > 0;) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Part%02zu", i + 1);
+      WriteFile(folder_ + "/" + name, content.substr(i * pieceSize, pieceSize));
+      names.insert(names.begin(), name);
+    }
+    return names;
+  }
+
+  // Every name in the test's folder, hidden ones too: a left-over temporary file shows here.
+  Names Entries() const {
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void Join(const Names& names) { btn_StartTogClick(names, folder_, output_, state_, host_); }
+
+  void ExpectOnlyMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].text, text);
+    EXPECT_EQ(host_.messages[0].caption, caption);
+    EXPECT_EQ(host_.messages[0].icon, icon);
+  }
+
+  // After any run: the gauge is hidden and the start control enabled again.
+  void ExpectRunOver() {
+    EXPECT_FALSE(host_.progressVisible);
+    EXPECT_TRUE(host_.startEnabled);
+  }
+
+  testing::TempDir dir_;
+  const std::string folder_ = dir_ / "pieces";
+  const std::string output_ = dir_ / "joined";
+  RecordingRunHost host_;
+  JoinState state_;
+};
+
+TEST_F(JoinRun, SortedPiecesReproduceTheSource) {
+  // Pieces larger than one copy step, and a short last one.
+  const std::string source = testing::RandomBytes(2 * kJoinChunkBytes + 3 * 1024 * 1024 + 5, 7);
+  CutIntoPieces(source, kJoinChunkBytes + 1024 * 1024);
+  PieceList list;
+  ListFolderFiles(folder_, list);
+  SortAscending(list);
+  state_.StopJoin = true;  // left over from an earlier join
+
+  Join(list.names);
+
+  EXPECT_EQ(ReadFile(output_), source);
+  EXPECT_EQ(host_.bytesDone, static_cast<int64_t>(source.size()));
+  EXPECT_EQ(host_.events,
+            (Names{"disable", "show", "range 0 3", "position 0", "clear status", "step", "pump",
+                   "step", "pump", "step", "pump", "hide", "message 文件组合成功", "enable"}));
+  ExpectOnlyMessage("文件组合成功", "提示信息", MessageIcon::kInformation);
+  EXPECT_EQ(Entries(), (Names{"joined", "pieces"}));
+}
+
+TEST_F(JoinRun, AMissingPieceLeavesAnEarlierOutputUntouched) {
+  const Names names = CutIntoPieces("aaabbbccc", 3);
+  WriteFile(output_, "earlier output");
+  DeleteFile(folder_ + "/Part02");
+
+  Join(names);
+
+  ExpectOnlyMessage("Part02文件不存在", "错误提示", MessageIcon::kError);
+  EXPECT_EQ(host_.pumps, 1);
+  EXPECT_EQ(ReadFile(output_), "earlier output");
+  EXPECT_EQ(Entries(), (Names{"joined", "pieces"}));
+  ExpectRunOver();
+}
+
+class JoinStop : public JoinRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(JoinStop, EndsAfterTheFileInProgressAndWritesNothing) {
+  const Names names = CutIntoPieces("aaabbbccc", 3);
+  host_.onPump = [this](int pump) {
+    if (pump == GetParam()) BitBtn5Click(state_);
+  };
+
+  Join(names);
+
+  EXPECT_EQ(host_.pumps, GetParam());
+  ExpectOnlyMessage("文件组合已停止", "提示信息", MessageIcon::kInformation);
+  EXPECT_EQ(Entries(), (Names{"pieces"}));
+  ExpectRunOver();
+}
+
+// Also on the last file: the user asked for no output.
+INSTANTIATE_TEST_SUITE_P(AfterFile, JoinStop, ::testing::Values(1, 3));
+
+TEST_F(JoinRun, RefusesAnOutputThatIsOneOfThePieces) {
+  const Names names = CutIntoPieces("aaabbbccc", 3);
+  std::filesystem::create_symlink(folder_ + "/Part02", dir_ / "link");
+  for (const std::string& output : {folder_ + "/Part02", folder_ + "/./Part02",
+                                    dir_.Path() + "//pieces/Part02", dir_ / "link"}) {
+    host_ = {};
+    btn_StartTogClick(names, folder_, output, state_, host_);
+    ExpectOnlyMessage("输出文件不能是待合成的文件", "错误提示", MessageIcon::kError);
+    EXPECT_EQ(host_.events, (Names{"disable", "message 输出文件不能是待合成的文件", "enable"}));
+    EXPECT_EQ(ReadFile(folder_ + "/Part02"), "bbb");
+    EXPECT_EQ(Entries(), (Names{"link", "pieces"}));
+  }
+}
+
+TEST_F(JoinRun, AnEmptyPieceAppendsNothingButCounts) {
+  WriteFile(folder_ + "/a", "xy");
+  WriteFile(folder_ + "/b", "");
+  WriteFile(folder_ + "/c", "z");
+
+  Join({"a", "b", "c"});
+
+  EXPECT_EQ(ReadFile(output_), "xyz");
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "step"), 3);
+  EXPECT_EQ(host_.progressPosition, 3);
+}
+
+TEST_F(JoinRun, TheFolderTextIsTrimmedAndMayEndInTheSeparator) {
+  const Names names = CutIntoPieces("aaabbbccc", 3);
+  for (const std::string& folderText : {folder_ + "/", " " + folder_ + "/\t", folder_ + "//"}) {
+    DeleteFile(output_);
+    btn_StartTogClick(names, folderText, output_, state_, host_);
+    EXPECT_EQ(ReadFile(output_), "aaabbbccc") << folderText;
+  }
+}
+
+TEST_F(JoinRun, TakesTheListAndTheFolderAsTheyWereAtTheStart) {
+  Names names = CutIntoPieces("aaabbbccc", 3);
+  std::string folderText = folder_;
+  host_.onPump = [&](int) {
+    names = {"Part03"};
+    folderText = dir_ / "elsewhere";
+  };
+
+  btn_StartTogClick(names, folderText, output_, state_, host_);
+
+  EXPECT_EQ(ReadFile(output_), "aaabbbccc");
+}
+
+TEST_F(JoinRun, AnEmptyListDoesNothing) {
+  Join({});
+  EXPECT_TRUE(host_.events.empty());
+  EXPECT_EQ(Entries(), (Names{"pieces"}));
+}
+
+TEST_F(JoinRun, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+  const Names names = CutIntoPieces("aaabbbccc", 3);
+  const mode_t umask = ::umask(027);
+  Join(names);
+  EXPECT_EQ(std::filesystem::status(output_).permissions(), std::filesystem::perms(0640));
+
+  std::filesystem::permissions(output_, std::filesystem::perms(0604));
+  Join(names);
+  ::umask(umask);
+  EXPECT_EQ(std::filesystem::status(output_).permissions(), std::filesystem::perms(0604));
+  EXPECT_EQ(ReadFile(output_), "aaabbbccc");
+}
+
+struct FailureCase {
+  const char* label;
+  std::optional<FaultPoint> fault;  // the 3rd open is the second piece's, the 2nd write its copy
+  int nth;
+  const char* output;  // inside the test's folder
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.label; }
+
+class JoinFailure : public JoinRun, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
+  const Names names = CutIntoPieces("aaabbbccc", 3);
+  WriteFile(output_, "earlier output");
+  std::filesystem::create_directory(dir_ / "folder");
+  const std::string output = dir_ / GetParam().output;
+  std::optional<ScopedFileFault> fault;
+  if (GetParam().fault) fault.emplace(*GetParam().fault, GetParam().nth, EIO);
+
+  EXPECT_THROW(btn_StartTogClick(names, folder_, output, state_, host_), FileError);
+
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(ReadFile(output_), "earlier output");
+  EXPECT_EQ(Entries(), (Names{"folder", "joined", "pieces"}));
+  ExpectRunOver();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Join, JoinFailure,
+    ::testing::Values(FailureCase{"UnreadablePiece", FaultPoint::kOpen, 3, "joined"},
+                      FailureCase{"FailedWrite", FaultPoint::kWrite, 2, "joined"},
+                      FailureCase{"OutputFolderMissing", std::nullopt, 0, "missing/joined"},
+                      FailureCase{"OutputIsAFolder", std::nullopt, 0, "folder"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace parvenel

@@ -1,0 +1,130 @@
+#include "join/piece_list.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ListFolderFiles, ListsRegularFilesOnly) {
+  TempDir dir;
+  for (const char* name : {"Part01", "Part02", "Part03", ".hidden"}) WriteFile(dir / name, name);
+  std::filesystem::create_directory(dir / "sub");
+  WriteFile(dir / "sub/Part04", "in a sub-folder");
+  std::filesystem::create_symlink(dir / "Part01", dir / "link");
+  std::filesystem::create_symlink(dir / "sub", dir / "folderLink");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+
+  PieceList list{{"stale"}, 0};
+  ListFolderFiles(dir.Path(), list);
+  EXPECT_EQ(Sorted(list.names), (std::vector<std::string>{"Part01", "Part02", "Part03", "link"}));
+  EXPECT_EQ(list.selected, -1);
+
+  PieceList withSeparator;
+  ListFolderFiles(dir.Path() + "/", withSeparator);
+  EXPECT_EQ(withSeparator.names, list.names);
+}
+
+TEST(ListFolderFiles, AFolderThatIsNotThereEmptiesTheList) {
+  TempDir dir;
+  WriteFile(dir / "file", "not a folder");
+  for (const std::string& folder : {dir / "missing", dir / "file", std::string()}) {
+    PieceList list{{"stale"}, 0};
+    ListFolderFiles(folder, list);
+    EXPECT_TRUE(list.names.empty()) << folder;
+    EXPECT_EQ(list.selected, -1) << folder;
+  }
+}
+
+TEST(ListFolderFiles, TheBareSeparatorNeverListsTheRoot) {
+  const auto root = ListDirectory("/");
+  if (std::none_of(root.begin(), root.end(), [](const DirectoryEntry& entry) {
+        return entry.kind == EntryKind::kFile && !entry.hidden;
+      })) {
+    GTEST_SKIP() << "the root holds no file that would be listed";
+  }
+  PieceList list;
+  ListFolderFiles("/", list);
+  EXPECT_TRUE(list.names.empty());
+}
+
+using Names = std::vector<std::string>;
+
+struct OrderCase {
+  const char* label;
+  void (*operation)(PieceList&);
+  PieceList before;
+  PieceList after;
+};
+
+void PrintTo(const OrderCase& order, std::ostream* out) { *out << order.label; }
+
+class OrderOperation : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OrderOperation, ReordersAndSelects) {
+  PieceList list = GetParam().before;
+  GetParam().operation(list);
+  EXPECT_EQ(list.names, GetParam().after.names);
+  EXPECT_EQ(list.selected, GetParam().after.selected);
+}
+
+const Names kAbc = {"a", "b", "c"};
+
+INSTANTIATE_TEST_SUITE_P(
+    PieceList, OrderOperation,
+    ::testing::Values(
+        OrderCase{"UpEmpty", MoveUp, {{}, -1}, {{}, -1}},
+        OrderCase{"UpNoSelection", MoveUp, {kAbc, -1}, {kAbc, -1}},
+        OrderCase{"UpFirst", MoveUp, {kAbc, 0}, {kAbc, 0}},
+        OrderCase{"UpMiddle", MoveUp, {kAbc, 1}, {{"b", "a", "c"}, 0}},
+        OrderCase{"UpLast", MoveUp, {kAbc, 2}, {{"a", "c", "b"}, 1}},
+        OrderCase{"DownEmpty", MoveDown, {{}, -1}, {{}, -1}},
+        OrderCase{"DownNoSelection", MoveDown, {kAbc, -1}, {kAbc, -1}},
+        OrderCase{"DownFirst", MoveDown, {kAbc, 0}, {{"b", "a", "c"}, 1}},
+        OrderCase{"DownMiddle", MoveDown, {kAbc, 1}, {{"a", "c", "b"}, 2}},
+        OrderCase{"DownLast", MoveDown, {kAbc, 2}, {kAbc, 2}},
+        OrderCase{"DeleteEmpty", DeleteSelected, {{}, -1}, {{}, -1}},
+        OrderCase{"DeleteNoSelection", DeleteSelected, {kAbc, -1}, {kAbc, -1}},
+        OrderCase{"DeleteFirst", DeleteSelected, {kAbc, 0}, {{"b", "c"}, 0}},
+        OrderCase{"DeleteMiddle", DeleteSelected, {kAbc, 1}, {{"a", "c"}, 1}},
+        OrderCase{"DeleteLast", DeleteSelected, {kAbc, 2}, {{"a", "b"}, -1}},
+        OrderCase{"DeleteOnly", DeleteSelected, {{"a"}, 0}, {{}, -1}},
+        OrderCase{"ClearEmpty", Clear, {{}, -1}, {{}, -1}},
+        OrderCase{"Clear", Clear, {kAbc, 1}, {{}, -1}},
+        OrderCase{"AscendingEmpty", SortAscending, {{}, -1}, {{}, -1}},
+        OrderCase{"AscendingLosesSelection", SortAscending, {{"c", "a", "b"}, 1}, {kAbc, -1}},
+        OrderCase{"AscendingIgnoresCase",
+                  SortAscending,
+                  {{"part02", "Part01"}, -1},
+                  {{"Part01", "part02"}, -1}},
+        OrderCase{"AscendingMixedCase",
+                  SortAscending,
+                  {{"PART10", "part03", "Part01", "pArt02"}, 0},
+                  {{"Part01", "pArt02", "part03", "PART10"}, -1}},
+        OrderCase{"DescendingEmpty", SortDescending, {{}, -1}, {{}, -1}},
+        OrderCase{"Descending",
+                  SortDescending,
+                  {{"Part01", "Part03", "Part02"}, 0},
+                  {{"Part03", "Part02", "Part01"}, -1}},
+        OrderCase{"DescendingIgnoresCase",
+                  SortDescending,
+                  {{"Part01", "part02"}, -1},
+                  {{"part02", "Part01"}, -1}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace parvenel
