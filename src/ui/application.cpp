@@ -1,0 +1,33 @@
+#include "ui/application.h"
+
+#include <exception>
+
+#include "platform/silent_abort.h"
+#include "ui/desktop.h"
+#include "ui/error_display.h"
+
+namespace parvenel::ui {
+
+Application::Application(int& argc, char** argv, Desktop& desktop)
+    : QApplication(argc, argv),
+      desktop_(&desktop),
+      title_(QString::fromStdString(ApplicationTitle(applicationFilePath().toStdString()))) {}
+
+Desktop& Application::UseDesktop(Desktop& desktop) {
+  Desktop& previous = *desktop_;
+  desktop_ = &desktop;
+  return previous;
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const SilentAbort&) {
+  } catch (const std::exception& error) {
+    desktop_->ShowMessage(QString::fromStdString(ErrorDisplayText(error.what())), title_,
+                          MessageIcon::kError);
+  }
+  return false;
+}
+
+}  // namespace parvenel::ui

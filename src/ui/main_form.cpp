@@ -1,0 +1,242 @@
+#include "ui/main_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+
+#include "platform/locale.h"
+#include "ui/desktop.h"
+#include "ui/pictures.h"
+
+// Resources compiled into a static library are registered only when asked for by name, and the
+// macro must be used outside any namespace.
+static void RegisterPictures() { Q_INIT_RESOURCE(parvenel); }
+
+namespace parvenel::ui {
+
+namespace {
+
+constexpr char kOpenFilters[] =
+    "文本文件(*.txt)|*.txt|WORD文件(*.doc)|*.doc|EXCEL文件(*.xls)|*.xls|"
+    "压缩文件(*.rar)|*.rar|全部文件(*.*)|*.*";
+constexpr int kAllFilesFilter = 5;
+
+struct StripButton {
+  QToolButton* TFrm_Main::*member;
+  const char* name;
+  int top;
+  const char* caption;
+  const char* glyph;
+  void (TFrm_Main::*handler)();
+};
+
+// SpeedButton7's handler belongs to the cooperation box and is connected where it is defined.
+const StripButton kStripButtons[] = {
+    {&TFrm_Main::btn_Divide, "btn_Divide", 5, "分割", kDivideGlyph, &TFrm_Main::btn_DivideClick},
+    {&TFrm_Main::SpeedButton2, "SpeedButton2", 39, "组合", kJoinGlyph,
+     &TFrm_Main::SpeedButton2Click},
+    {&TFrm_Main::SpeedButton3, "SpeedButton3", 73, "加密", kEncryptGlyph,
+     &TFrm_Main::SpeedButton3Click},
+    {&TFrm_Main::SpeedButton5, "SpeedButton5", 108, "帮助", kHelpGlyph,
+     &TFrm_Main::SpeedButton5Click},
+    {&TFrm_Main::SpeedButton6, "SpeedButton6", 142, "关于", kAboutGlyph,
+     &TFrm_Main::SpeedButton6Click},
+    {&TFrm_Main::SpeedButton7, "SpeedButton7", 176, "合作", kCooperateGlyph, nullptr},
+    {&TFrm_Main::SpeedButton4, "SpeedButton4", 211, "退出", kExitGlyph,
+     &TFrm_Main::SpeedButton4Click},
+};
+
+struct ContentPanel {
+  QFrame* TFrm_Main::*member;
+  const char* name;
+};
+
+// In the order in which a panel switch sets their visibility.
+const ContentPanel kContentPanels[] = {
+    {&TFrm_Main::Pnl_Divided, "Pnl_Divided"}, {&TFrm_Main::Pnl_Together, "Pnl_Together"},
+    {&TFrm_Main::Pnl_Encrypt, "Pnl_Encrypt"}, {&TFrm_Main::Pnl_Help, "Pnl_Help"},
+    {&TFrm_Main::Pnl_About, "Pnl_About"},
+};
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromUtf8(name));
+  return widget;
+}
+
+QFrame* NewPanel(QWidget* parent, const char* name, QFrame::Shadow shadow) {
+  auto* panel = Named(new QFrame(parent), name);
+  panel->setFrameStyle(QFrame::Panel | shadow);
+  panel->setLineWidth(1);
+  return panel;
+}
+
+QProgressBar* NewGauge(QWidget* parent, const char* name) {
+  auto* gauge = Named(new QProgressBar(parent), name);
+  gauge->setTextVisible(true);
+  gauge->setFormat(QStringLiteral("%p%"));
+  gauge->setAlignment(Qt::AlignCenter);
+  gauge->hide();
+  return gauge;
+}
+
+}  // namespace
+
+TFrm_Main::TFrm_Main(Desktop& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
+  RegisterPictures();
+  setObjectName(QStringLiteral("Frm_Main"));
+  BuildFrame();
+  BuildStrip();
+  BuildPanels();
+  BuildSplitPanel();
+  BuildJoinPanel();
+  BuildChecksumPanel();
+  BuildHelpPanel();
+  BuildAboutPanel();
+  FormCreate();
+}
+
+void TFrm_Main::BuildFrame() {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("TessavoParvenelV1.0"));
+  setWindowIcon(QIcon(QString::fromUtf8(kApplicationIcon)));
+  setFixedSize(452, 329);
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
+  setAutoFillBackground(true);
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  setFont(font);
+
+  Image1 = Named(new QLabel(this), "Image1");
+  Image1->setGeometry(0, 0, 451, 49);
+  Image1->setScaledContents(true);
+  Image1->setPixmap(QPixmap(QString::fromUtf8(kBannerPicture)));
+
+  Label1 = Named(new QLabel(QStringLiteral("欢迎使用Tessavo软件"), this), "Label1");
+  Label1->setGeometry(328, 19, 137, 18);
+  QFont bold = Label1->font();
+  bold.setBold(true);
+  Label1->setFont(bold);
+  QPalette white = Label1->palette();
+  white.setColor(QPalette::WindowText, Qt::white);
+  Label1->setPalette(white);
+
+  Panel1 = NewPanel(this, "Panel1", QFrame::Sunken);
+  Panel1->setGeometry(0, 52, 452, 258);
+  Pnl_Left = NewPanel(Panel1, "Pnl_Left", QFrame::Raised);
+  Pnl_Left->setGeometry(1, 1, 65, 256);
+
+  StatusBar1 = Named(new PanelStatusBar({100, 250, 100}, this), "StatusBar1");
+  StatusBar1->setGeometry(0, 310, 452, 19);
+
+  OpenDialog1 =
+      Named(new OpenFileDialog(desktop_, QString::fromUtf8(kOpenFilters), kAllFilesFilter, this),
+            "OpenDialog1");
+  SaveDialog1 = Named(new SaveFileDialog(desktop_, this), "SaveDialog1");
+}
+
+void TFrm_Main::BuildStrip() {
+  for (const StripButton& entry : kStripButtons) {
+    auto* button = Named(new QToolButton(Pnl_Left), entry.name);
+    button->setGeometry(2, entry.top, 60, 30);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIcon(QIcon(QString::fromUtf8(entry.glyph)));
+    button->setIconSize(QSize(16, 16));
+    button->setText(QString::fromUtf8(entry.caption));
+    if (entry.handler != nullptr) connect(button, &QToolButton::clicked, this, entry.handler);
+    this->*entry.member = button;
+  }
+}
+
+void TFrm_Main::BuildPanels() {
+  for (const ContentPanel& entry : kContentPanels) {
+    QFrame* panel = NewPanel(Panel1, entry.name, QFrame::Raised);
+    panel->setGeometry(66, 1, 385, 256);
+    this->*entry.member = panel;
+  }
+  Gauge1 = NewGauge(Pnl_Divided, "Gauge1");
+  Gauge2 = NewGauge(Pnl_Together, "Gauge2");
+}
+
+void TFrm_Main::FormCreate() {
+  CentreOnScreen();
+  StatusBar1->SetPanelText(
+      0, QStringLiteral("  ") + QString::fromStdString(LocalTimeText("%Y-%m-%d")));
+  // Dropped files: install the two boxes' drop handling here.
+  // Checksum panel: empty edt_path and set its height to 25 here.
+  LayGaugeInStatusBar(Gauge2);
+  LayGaugeInStatusBar(Gauge1);
+  // Join panel: clear StopJoin here.
+  btn_DivideClick();
+}
+
+void TFrm_Main::CentreOnScreen() {
+  // Before the first show the window system has not reported the frame yet, so the outer size is
+  // the client size then; once shown, the frame is included.
+  const QRect screenArea = screen()->geometry();
+  const QSize outer = frameGeometry().size();
+  move(screenArea.x() + (screenArea.width() - outer.width()) / 2,
+       screenArea.y() + (screenArea.height() - outer.height()) / 2);
+}
+
+void TFrm_Main::LayGaugeInStatusBar(QProgressBar* gauge) {
+  gauge->setParent(StatusBar1);
+  gauge->setGeometry(StatusBar1->PanelWidth(0) + 5, 3, StatusBar1->PanelWidth(1) - 6, 10);
+  gauge->hide();
+}
+
+void TFrm_Main::ShowPanel(const QFrame* shown) {
+  for (const ContentPanel& entry : kContentPanels) {
+    QFrame* panel = this->*entry.member;
+    panel->setVisible(panel == shown);
+  }
+}
+
+void TFrm_Main::btn_DivideClick() { ShowPanel(Pnl_Divided); }
+void TFrm_Main::SpeedButton2Click() { ShowPanel(Pnl_Together); }
+void TFrm_Main::SpeedButton3Click() { ShowPanel(Pnl_Encrypt); }
+void TFrm_Main::SpeedButton5Click() { ShowPanel(Pnl_Help); }
+void TFrm_Main::SpeedButton6Click() { ShowPanel(Pnl_About); }
+void TFrm_Main::SpeedButton4Click() { close(); }
+
+TFrm_Main::RunScope::RunScope(TFrm_Main& window) : window_(window) { ++window_.activeRuns_; }
+
+TFrm_Main::RunScope::~RunScope() {
+  if (--window_.activeRuns_ == 0 && window_.closePending_) window_.QueueDeferredClose();
+}
+
+void TFrm_Main::closeEvent(QCloseEvent* event) {
+  // Closing the last window quits the application, and after quit() every nested event loop
+  // returns at once: the run's closing box would never show. So the close waits for the run.
+  if (RunActive()) {
+    closePending_ = true;
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+bool TFrm_Main::event(QEvent* event) {
+  // A modal box (the run's closing box, an error box) has gone: a held-back close may go ahead.
+  if (event->type() == QEvent::WindowUnblocked && closePending_) QueueDeferredClose();
+  return QWidget::event(event);
+}
+
+void TFrm_Main::QueueDeferredClose() {
+  // Queued, so that an error box shown for an exception that ended the run comes first.
+  QMetaObject::invokeMethod(this, &TFrm_Main::CloseIfDue, Qt::QueuedConnection);
+}
+
+void TFrm_Main::CloseIfDue() {
+  if (!closePending_ || RunActive() || QApplication::activeModalWidget() != nullptr) return;
+  closePending_ = false;
+  close();
+}
+
+}  // namespace parvenel::ui

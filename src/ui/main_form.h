@@ -1,0 +1,135 @@
+// The program's one window: its frame, navigation strip, status bar, dialogs and start-up. Each
+// content panel's controls and handlers are declared in its own section below and defined in the
+// panel's own file; the controls carry their names as Qt object names.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QWidget>
+
+#include "ui/file_dialogs.h"
+#include "ui/status_bar.h"
+
+namespace parvenel::ui {
+
+class Desktop;
+
+class TFrm_Main : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Every box, dialog and shell request goes through `desktop`, which must outlive the window.
+  // Builds the whole layout, then runs FormCreate.
+  explicit TFrm_Main(Desktop& desktop, QWidget* parent = nullptr);
+
+  // Marks a split or join in progress for its lifetime. A close asked for meanwhile is held back
+  // and carried out once the last scope has ended and no modal box is open any more.
+  class RunScope {
+   public:
+    explicit RunScope(TFrm_Main& window);
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+   private:
+    TFrm_Main& window_;
+  };
+
+  // True while a RunScope is alive.
+  bool RunActive() const { return activeRuns_ > 0; }
+
+  // Start-up: centres the window on its screen, writes the date into status panel 0, lays both
+  // gauges hidden over status panel 1 and shows the split panel.
+  void FormCreate();
+
+  // The navigation strip: each shows its panel and hides the other four.
+  void btn_DivideClick();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  void SpeedButton5Click();
+  void SpeedButton6Click();
+  // "退出": closes the window, which ends the program (held back while a run is active).
+  void SpeedButton4Click();
+
+  QLabel* Image1;
+  QLabel* Label1;
+  QFrame* Panel1;
+  QFrame* Pnl_Left;
+  QToolButton* btn_Divide;
+  QToolButton* SpeedButton2;
+  QToolButton* SpeedButton3;
+  QToolButton* SpeedButton5;
+  QToolButton* SpeedButton6;
+  QToolButton* SpeedButton7;
+  QToolButton* SpeedButton4;
+  QFrame* Pnl_Divided;
+  QFrame* Pnl_Together;
+  QFrame* Pnl_Encrypt;
+  QFrame* Pnl_Help;
+  QFrame* Pnl_About;
+  // Panel 0 the date, panel 1 the status line shared by the runs and the checksum, panel 2 empty.
+  PanelStatusBar* StatusBar1;
+  // Split and join progress; created on their panels, moved into the status bar by FormCreate.
+  QProgressBar* Gauge1;
+  QProgressBar* Gauge2;
+  // Shared by the split and checksum panels, which share its memory of filter and file name.
+  OpenFileDialog* OpenDialog1;
+  SaveFileDialog* SaveDialog1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void BuildFrame();
+  void BuildStrip();
+  void BuildPanels();
+  void CentreOnScreen();
+  void LayGaugeInStatusBar(QProgressBar* gauge);
+  void ShowPanel(const QFrame* shown);
+  void QueueDeferredClose();
+  void CloseIfDue();
+
+  Desktop& desktop_;
+  int activeRuns_ = 0;
+  bool closePending_ = false;
+
+  // ---- Split panel (split_panel.cpp) ----
+ public:
+ private:
+  void BuildSplitPanel();
+
+  // ---- Join panel (join_panel.cpp) ----
+ public:
+ private:
+  void BuildJoinPanel();
+
+  // ---- Checksum panel (checksum_panel.cpp) ----
+ public:
+ private:
+  void BuildChecksumPanel();
+
+  // ---- Dropped files (dropped_files.cpp) ----
+ public:
+ private:
+  // ---- Help, about and cooperation (info_panels.cpp) ----
+  // SpeedButton7 ("合作") is created by the strip; its handler is declared and connected here.
+ public:
+ private:
+  void BuildHelpPanel();
+  void BuildAboutPanel();
+};
+
+}  // namespace parvenel::ui

@@ -1,0 +1,46 @@
+// The window's side of a split or join run: one gauge in the status bar, the run's start button,
+// the status line, message boxes through the desktop layer, and Qt's event pump.
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "platform/run_host.h"
+
+namespace parvenel::ui {
+
+class Desktop;
+class PanelStatusBar;
+
+class WindowRunHost : public RunHost {
+ public:
+  // The run's plan line goes to `planInfo` when given, else nowhere. All must outlive the host.
+  WindowRunHost(Desktop& desktop, QProgressBar& gauge, QAbstractButton& startButton,
+                PanelStatusBar& statusBar, QLabel* planInfo = nullptr);
+
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  void ShowPlanInfo(const std::string& text) override;
+  void SetProgressRange(int minimum, int maximum) override;
+  // Positions outside the range are held at its nearer end.
+  void SetProgressPosition(int position) override;
+  void StepProgress() override;
+  void ShowProgress() override;
+  void HideProgress() override;
+  // The window shows no throughput.
+  void ReportBytesDone(int64_t) override {}
+  // Empties status panel 1.
+  void ClearStatus() override;
+  void SetStartEnabled(bool enabled) override;
+  // Handles all pending events, so the window repaints and a stop click is seen.
+  void PumpMessages() override;
+
+ private:
+  Desktop& desktop_;
+  QProgressBar& gauge_;
+  QAbstractButton& startButton_;
+  PanelStatusBar& statusBar_;
+  QLabel* planInfo_;
+};
+
+}  // namespace parvenel::ui

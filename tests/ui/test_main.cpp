@@ -1,0 +1,17 @@
+// The main of every window test binary: the application object first, then GoogleTest. Runs
+// offscreen unless told otherwise, also when CTest lists the tests.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "fake_desktop.h"
+#include "ui/application.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::setlocale(LC_ALL, "");
+  parvenel::testing::FakeDesktop outsideTests;
+  parvenel::ui::Application application(argc, argv, outsideTests);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,18 @@
+#include "window_test.h"
+
+namespace parvenel::testing {
+
+ui::Application& TestApplication() { return *static_cast<ui::Application*>(qApp); }
+
+void WindowTest::SetUp() {
+  previousDesktop_ = &TestApplication().UseDesktop(desktop);
+  window = std::make_unique<ui::TFrm_Main>(desktop);
+  window->show();
+}
+
+void WindowTest::TearDown() {
+  window.reset();
+  TestApplication().UseDesktop(*previousDesktop_);
+}
+
+}  // namespace parvenel::testing

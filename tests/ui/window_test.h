@@ -1,0 +1,30 @@
+// The window tests' fixture: a fresh fake desktop and a fresh, shown main window per test, with
+// the application's error display sent to that desktop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fake_desktop.h"
+#include "ui/application.h"
+#include "ui/main_form.h"
+
+namespace parvenel::testing {
+
+// The application object of the test binary, created by the shared test main.
+ui::Application& TestApplication();
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  FakeDesktop desktop;
+  std::unique_ptr<ui::TFrm_Main> window;
+
+ private:
+  ui::Desktop* previousDesktop_ = nullptr;
+};
+
+}  // namespace parvenel::testing
