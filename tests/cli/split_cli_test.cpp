@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/files.h"
+#include "run_cli.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::CommandResult;
+using testing::ReadFile;
+using testing::RunCli;
+using testing::RunCommand;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string> SortedNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class SplitCliTest : public ::testing::Test {
+ protected:
+  SplitCliTest() {
+    WriteFile(dir / "source", source);
+    CreateDirectories(dir / "dest");
+  }
+
+  TempDir dir;
+  const std::string source = testing::RandomBytes(300000, 5);
+};
+
+TEST_F(SplitCliTest, PrintsPlanFolderAndMessageAndCatRejoinsThePieces) {
+  const struct {
+    std::vector<std::string> mode;
+    std::string info;
+    size_t pieceCount;
+    std::string lastPiece;
+  } cases[] = {
+      {{"--size", "64KB"}, "每份文件大小:64KB,分割为:5份", 5, "Part05"},
+      {{"--count", "3"}, "每份文件大小:97.66KB,分割为:3份", 3, "Part03"},
+      {{"--size", "1"}, "每份文件大小:1MB,分割为:1份", 1, "Part01"},
+      {{"--size", "2000Byte"}, "每份文件大小:2000Byte,分割为:150份", 150, "Part150"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.info);
+    std::vector<std::string> arguments = {"split"};
+    arguments.insert(arguments.end(), c.mode.begin(), c.mode.end());
+    arguments.insert(arguments.end(), {dir / "source", dir / "dest"});
+    const CommandResult result = RunCli(arguments);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 3u) << result.out;
+    EXPECT_EQ(lines[0], c.info);
+    const std::string folder = lines[1];
+    EXPECT_EQ(folder.substr(0, (dir / "dest/result").size()), dir / "dest/result");
+    EXPECT_EQ(lines[2], "文件分割成功");
+    const std::vector<std::string> pieces = SortedNames(folder);
+    EXPECT_EQ(pieces.size(), c.pieceCount);
+    EXPECT_EQ(pieces.back(), c.lastPiece);
+
+    const CommandResult joined =
+        RunCommand("/bin/sh", {"-c", "cat \"$0\"/Part* > \"$1\"", folder, dir / "joined"});
+    ASSERT_EQ(joined.exitStatus, 0) << joined.err;
+    EXPECT_TRUE(ReadFile(dir / "joined") == source);
+  }
+}
+
+TEST_F(SplitCliTest, WrongUsageExitsWithTwoAndCreatesNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"split", dir / "source", dir / "dest"},
+      {"split", "--size", "2", "--count", "3", dir / "source", dir / "dest"},
+      {"split", "--size", "0", dir / "source", dir / "dest"},
+      {"split", "--size", "1000000", dir / "source", dir / "dest"},
+      {"split", "--size", "2GB", dir / "source", dir / "dest"},
+      {"split", "--size", "2kb", dir / "source", dir / "dest"},
+      {"split", "--count", "0", dir / "source", dir / "dest"},
+      {"split", "--count", "1001", dir / "source", dir / "dest"},
+      {"split", "--count", "3", dir / "source"},
+  };
+  for (const auto& arguments : cases) {
+    const CommandResult result = RunCli(arguments);
+    EXPECT_EQ(result.exitStatus, 2) << arguments[2] << " " << arguments[3];
+    EXPECT_NE(result.err, "");
+  }
+  EXPECT_TRUE(SortedNames(dir / "dest").empty());
+}
+
+TEST_F(SplitCliTest, ErrorsGoToStandardErrorWithExitStatusOne) {
+  const struct {
+    std::string source, destination, error;
+  } cases[] = {
+      {dir / "missing", dir / "dest", "parvenel-cli: 待分割文件不存在\n"},
+      {dir / "source", dir / "missing", "parvenel-cli: 目标路径不存在\n"},
+      // The kernel refuses new folders in /proc: a file error from the start request.
+      {dir / "source", "/proc", "parvenel-cli: No such file or directory: /proc/result"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult result = RunCli({"split", "--count", "2", c.source, c.destination});
+    EXPECT_EQ(result.exitStatus, 1) << c.error;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
+  }
+  EXPECT_TRUE(SortedNames(dir / "dest").empty());
+}
+
+}  // namespace
+}  // namespace parvenel

@@ -1,0 +1,284 @@
+#include "split/split_start.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "platform/files.h"
+#include "recording_run_host.h"
+#include "split_test_files.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::RecordingRunHost;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr int64_t kMiB = 1024 * 1024;
+
+std::vector<std::string> SortedNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+size_t OpenDescriptorCount() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator()));
+}
+
+class StartSplitTest : public ::testing::Test {
+ protected:
+  StartSplitTest() {
+    CreateDirectories(dir / "dest");
+    options.SourceText = dir / "source";
+    options.DestinationText = dir / "dest";
+  }
+
+  void WriteSource(size_t size) {
+    source = testing::QuickRandomBytes(size, 7);
+    WriteFile(dir / "source", source);
+  }
+
+  // The pieces of the last split, in name order.
+  std::vector<std::string> Pieces() const {
+    std::vector<std::string> pieces;
+    for (const std::string& name : SortedNames(state.ResultDir)) {
+      pieces.push_back(ReadWholeFile(state.ResultDir + name));
+    }
+    return pieces;
+  }
+
+  std::vector<size_t> PieceSizes() const {
+    std::vector<size_t> sizes;
+    for (const std::string& piece : Pieces()) sizes.push_back(piece.size());
+    return sizes;
+  }
+
+  TempDir dir;
+  std::string source;
+  SplitOptions options;
+  SplitState state;
+  RecordingRunHost host;
+};
+
+TEST_F(StartSplitTest, ChecksPlansWritesAndClosesWithTheSuccessBox) {
+  WriteSource(10 * kMiB);
+  options.SourceText = "  " + options.SourceText + "\t";
+  options.DestinationText = " " + options.DestinationText + "/ ";
+  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+
+  const std::string prefix = dir / "dest/result";
+  ASSERT_EQ(state.ResultDir.substr(0, prefix.size()), prefix);
+  EXPECT_TRUE(std::regex_match(state.ResultDir.substr(prefix.size()),
+                               std::regex("[0-2][0-9][0-5][0-9][0-6][0-9]/")))
+      << state.ResultDir;
+  EXPECT_EQ(SortedNames(state.ResultDir),
+            (std::vector<std::string>{"Part01", "Part02", "Part03", "Part04", "Part05"}));
+  std::string joined;
+  for (const std::string& piece : Pieces()) joined += piece;
+  EXPECT_TRUE(joined == source);
+  EXPECT_EQ(state.PieceCount, 5);
+  EXPECT_EQ(state.PieceSize, 2 * kMiB);
+  const std::vector<std::string> expected = {"info 每份文件大小:2MB,分割为:5份",
+                                             "disable",
+                                             "range 0 5",
+                                             "position 0",
+                                             "show",
+                                             "clear status",
+                                             "step",
+                                             "step",
+                                             "step",
+                                             "step",
+                                             "step",
+                                             "hide",
+                                             "message 文件分割成功",
+                                             "enable"};
+  EXPECT_EQ(host.events, expected);
+  EXPECT_EQ(host.messages.back().caption, "提示信息");
+  EXPECT_EQ(host.messages.back().icon, MessageIcon::kInformation);
+}
+
+TEST_F(StartSplitTest, MissingSourceOrDestinationGiveTheirBoxesAndCreateNothing) {
+  WriteSource(10);
+  WriteFile(dir / "file", "");
+  const struct {
+    std::string sourceText, destinationText, message;
+  } cases[] = {
+      {dir / "missing", dir / "dest", "待分割文件不存在"},
+      {dir / "dest", dir / "dest", "待分割文件不存在"},
+      {"   ", dir / "dest", "待分割文件不存在"},
+      {dir / "source", dir / "missing", "目标路径不存在"},
+      {dir / "source", dir / "file", "目标路径不存在"},
+      {dir / "missing", dir / "missing", "待分割文件不存在"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sourceText + " -> " + c.destinationText);
+    RecordingRunHost refusing;
+    options.SourceText = c.sourceText;
+    options.DestinationText = c.destinationText;
+    EXPECT_EQ(btn_StartClick(options, state, refusing), SplitOutcome::kRefused);
+    EXPECT_EQ(refusing.events, std::vector<std::string>{"message " + c.message});
+    EXPECT_EQ(refusing.messages[0].caption, "错误提示");
+    EXPECT_EQ(refusing.messages[0].icon, MessageIcon::kError);
+  }
+  EXPECT_TRUE(SortedNames(dir / "dest").empty());
+  EXPECT_EQ(SortedNames(dir.Path()), (std::vector<std::string>{"dest", "file", "source"}));
+}
+
+TEST_F(StartSplitTest, SplitsInOneSecondGetTheirOwnFolders) {
+  WriteSource(1000);
+  // Taking the names of this second and the next two stands in for an earlier split.
+  std::vector<std::string> taken;
+  for (std::time_t second = std::time(nullptr), last = second + 2; second <= last; ++second) {
+    std::tm local{};
+    ::localtime_r(&second, &local);
+    char name[16];
+    std::strftime(name, sizeof name, "result%H%M%S", &local);
+    taken.push_back(dir / ("dest/" + std::string(name)));
+    CreateDirectories(taken.back());
+    WriteFile(taken.back() + "/Part01", "earlier");
+  }
+  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  const std::string first = state.ResultDir;
+  EXPECT_NE(std::find(taken.begin(), taken.end(), first.substr(0, first.size() - 3)), taken.end())
+      << first;
+  EXPECT_EQ(first.substr(first.size() - 3), "_2/");
+  options.UnitText = "Byte";
+  options.SizeValue = 400;
+  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_NE(state.ResultDir, first);
+
+  EXPECT_EQ(SortedNames(first), std::vector<std::string>{"Part01"});
+  EXPECT_TRUE(ReadWholeFile(first + "Part01") == source);
+  EXPECT_EQ(PieceSizes(), (std::vector<size_t>{400, 400, 200}));
+  for (const std::string& folder : taken) {
+    EXPECT_EQ(SortedNames(folder), std::vector<std::string>{"Part01"});
+    EXPECT_EQ(ReadWholeFile(folder + "/Part01"), "earlier");
+  }
+}
+
+TEST_F(StartSplitTest, AStopEndsAfterTheStepWithTheStopBoxAndNoEmptyPiece) {
+  WriteSource(9 * kMiB);
+  options.SizeValue = 5;  // steps of 4 MiB, 1 MiB (closing Part01, two pumps), 4 MiB
+  const struct {
+    int stopAtPump;
+    SplitOutcome outcome;
+    std::vector<size_t> pieceSizes;
+  } cases[] = {
+      {1, SplitOutcome::kStopped, {4 * kMiB}},
+      {2, SplitOutcome::kStopped, {5 * kMiB}},
+      {3, SplitOutcome::kStopped, {5 * kMiB}},
+      {4, SplitOutcome::kCompleted, {5 * kMiB, 4 * kMiB}},  // the last step was done
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopAtPump);
+    RecordingRunHost stopping;
+    stopping.onPump = [&](int pump) {
+      if (pump == c.stopAtPump) BitBtn2Click(state);
+    };
+    EXPECT_EQ(btn_StartClick(options, state, stopping), c.outcome);
+    EXPECT_EQ(PieceSizes(), c.pieceSizes);
+    EXPECT_EQ(stopping.messages.back().text,
+              c.outcome == SplitOutcome::kStopped ? "文件分割已停止" : "文件分割成功");
+    EXPECT_EQ(stopping.messages.back().icon, MessageIcon::kInformation);
+    EXPECT_FALSE(stopping.progressVisible);
+    EXPECT_TRUE(stopping.startEnabled);
+  }
+}
+
+TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
+  WriteSource(3 * kMiB + 5);
+  options.SizeValue = 1;
+  const struct {
+    FaultPoint point;
+    int nth;
+    int errorNumber;
+    std::vector<size_t> pieceSizes;
+  } cases[] = {
+      {FaultPoint::kOpen, 2, EACCES, {}},             // the writer's source
+      {FaultPoint::kOpen, 3, EACCES, {}},             // Part01
+      {FaultPoint::kOpen, 5, EMFILE, {kMiB, kMiB}},   // Part03
+      {FaultPoint::kWrite, 1, ENOSPC, {0}},           // into Part01
+      {FaultPoint::kWrite, 3, EIO, {kMiB, kMiB, 0}},  // into Part03
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nth);
+    RecordingRunHost failing;
+    const size_t descriptors = OpenDescriptorCount();
+    {
+      const ScopedFileFault fault(c.point, c.nth, c.errorNumber);
+      try {
+        btn_StartClick(options, state, failing);
+        ADD_FAILURE() << "no error";
+      } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind(std::strerror(c.errorNumber), 0), 0u);
+      }
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(PieceSizes(), c.pieceSizes);
+    EXPECT_TRUE(failing.messages.empty());
+    EXPECT_FALSE(failing.progressVisible);
+    EXPECT_EQ(failing.events.back(), "enable");
+  }
+}
+
+TEST_F(StartSplitTest, AFailingPlanLeavesNoResultFolder) {
+  WriteSource(100);
+  {
+    const ScopedFileFault fault(FaultPoint::kOpen, 1, EACCES);
+    EXPECT_THROW(btn_StartClick(options, state, host), FileError);
+  }
+  EXPECT_TRUE(SortedNames(dir / "dest").empty());
+  EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(StartSplitTest, PiecesOfRandomSplitsRejoinToTheSource) {
+  const std::string bytes = testing::QuickRandomBytes(9 * kMiB + 3, 11);
+  std::mt19937 random(2024);
+  const auto pick = [&](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  for (int round = 0; round < 12; ++round) {
+    source = bytes.substr(0, static_cast<size_t>(pick(0, static_cast<int64_t>(bytes.size()))));
+    WriteFile(dir / "source", source);
+    options.BySize = round % 2 == 0;
+    options.CountValue = static_cast<int32_t>(pick(1, 1000));
+    const int unit = static_cast<int>(pick(0, 2));
+    options.UnitText = std::vector<std::string>{"Byte", "KB", "MB"}[static_cast<size_t>(unit)];
+    const int64_t multiplier = int64_t{1} << (10 * unit);
+    // At most about 500 pieces, to keep the round quick.
+    const int64_t smallest =
+        std::max<int64_t>(1, static_cast<int64_t>(source.size()) / 500 / multiplier);
+    options.SizeValue = pick(smallest, std::max<int64_t>(smallest, 12 * kMiB / multiplier));
+    SCOPED_TRACE(std::to_string(source.size()) + (options.BySize ? " by size " : " by count ") +
+                 std::to_string(options.BySize ? options.SizeValue : options.CountValue) +
+                 options.UnitText);
+
+    ASSERT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+    const std::vector<std::string> pieces = Pieces();
+    EXPECT_EQ(pieces.size(), static_cast<size_t>(state.PieceCount));
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_TRUE(joined == source);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+      EXPECT_EQ(static_cast<int64_t>(pieces[i].size()), state.PieceSize);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace parvenel

@@ -1,0 +1,125 @@
+#include "split/split_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/files.h"
+#include "recording_run_host.h"
+#include "split_test_files.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::RecordingRunHost;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr int64_t kMiB = 1024 * 1024;
+constexpr int64_t kGiB = 1024 * kMiB;
+
+TEST(NextSplitStep, CutsAtChunksPieceEndsAndTheSourceEnd) {
+  const struct {
+    int64_t size, done, pieceSize, inPiece;
+    SplitStep step;
+  } cases[] = {
+      {25 * kMiB, 0, 10 * kMiB, 0, {4 * kMiB, false}},
+      {25 * kMiB, 8 * kMiB, 10 * kMiB, 8 * kMiB, {2 * kMiB, true}},
+      {25 * kMiB, 20 * kMiB, 10 * kMiB, 0, {4 * kMiB, false}},
+      {25 * kMiB, 24 * kMiB, 10 * kMiB, 4 * kMiB, {1 * kMiB, true}},
+      {6 * kMiB, 2 * kMiB, 2 * kMiB, 0, {2 * kMiB, true}},
+      {8 * kMiB, 0, 4 * kMiB, 0, {4 * kMiB, true}},
+      {3, 1, 1, 0, {1, true}},
+      {10, 8, 4, 0, {2, true}},
+      // Pieces beyond 32 bits.
+      {5 * kGiB, 0, 3 * kGiB, 0, {4 * kMiB, false}},
+      {5 * kGiB, 3 * kGiB - kMiB, 3 * kGiB, 3 * kGiB - kMiB, {kMiB, true}},
+      {5 * kGiB, 5 * kGiB - kMiB, 3 * kGiB, 2 * kGiB - kMiB, {kMiB, true}},
+      {5 * kGiB, 2 * kGiB - 3, 2 * kGiB + 1, 2 * kGiB - 3, {4, true}},
+      {5 * kGiB, 2 * kGiB + 1, 2 * kGiB + 1, 0, {4 * kMiB, false}},
+  };
+  for (const auto& c : cases) {
+    const SplitStep step = NextSplitStep(c.size, c.done, c.pieceSize, c.inPiece);
+    EXPECT_EQ(step.bytes, c.step.bytes) << c.size << " " << c.done << " " << c.inPiece;
+    EXPECT_EQ(step.closesPiece, c.step.closesPiece) << c.size << " " << c.done << " " << c.inPiece;
+  }
+}
+
+class SplitFileTest : public ::testing::Test {
+ protected:
+  // Writes `size` bytes of source and splits them into pieces of `pieceSize` bytes.
+  void Split(size_t size, int64_t pieceSize) {
+    source = testing::QuickRandomBytes(size, static_cast<uint32_t>(size));
+    WriteFile(dir / "source", source);
+    CreateDirectories(dir / "out");
+    state.PieceSize = pieceSize;
+    EXPECT_TRUE(SplitFile(dir / "source", dir / "out", state, host));
+  }
+
+  std::vector<std::string> PieceNames() const {
+    std::vector<std::string> names;
+    for (const DirectoryEntry& entry : ListDirectory(dir / "out")) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string Piece(const std::string& name) const { return ReadWholeFile(dir / ("out/" + name)); }
+
+  TempDir dir;
+  std::string source;
+  SplitState state;
+  RecordingRunHost host;
+};
+
+TEST_F(SplitFileTest, CutsPiecesInFourMebibyteSteps) {
+  std::vector<int64_t> bytesAtPumps;
+  host.onPump = [&](int) { bytesAtPumps.push_back(host.bytesDone / kMiB); };
+  Split(25 * kMiB, 10 * kMiB);
+
+  ASSERT_EQ(PieceNames(), (std::vector<std::string>{"Part01", "Part02", "Part03"}));
+  const size_t ten = 10 * kMiB;
+  EXPECT_TRUE(Piece("Part01") == source.substr(0, ten));
+  EXPECT_TRUE(Piece("Part02") == source.substr(ten, ten));
+  EXPECT_TRUE(Piece("Part03") == source.substr(2 * ten));
+  // A piece that closes pumps once more.
+  EXPECT_EQ(bytesAtPumps, (std::vector<int64_t>{4, 8, 10, 10, 14, 18, 20, 20, 24, 25, 25}));
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"range 0 3", "position 0", "show", "clear status", "step",
+                                      "step", "step", "hide"}));
+}
+
+TEST_F(SplitFileTest, AnExactMultipleMakesNoExtraPiece) {
+  Split(6 * kMiB, 2 * kMiB);
+  EXPECT_EQ(PieceNames(), (std::vector<std::string>{"Part01", "Part02", "Part03"}));
+  EXPECT_EQ(host.progressPosition, 3);
+  EXPECT_EQ(Piece("Part03").size(), static_cast<size_t>(2 * kMiB));
+}
+
+TEST_F(SplitFileTest, AnEmptySourceGetsOneEmptyPiece) {
+  for (const int64_t pieceSize : {int64_t{2 * kMiB}, int64_t{0}}) {
+    SCOPED_TRACE(pieceSize);
+    Split(0, pieceSize);
+    EXPECT_EQ(PieceNames(), std::vector<std::string>{"Part01"});
+    EXPECT_EQ(Piece("Part01"), "");
+    EXPECT_EQ(host.pumps, 0);
+    EXPECT_EQ(host.progressMaximum, 1);
+    EXPECT_FALSE(host.progressVisible);
+    DeleteFile(dir / "out/Part01");
+  }
+}
+
+TEST_F(SplitFileTest, NamesHaveTheWidthOfThePieceCount) {
+  Split(150, 1);
+  const std::vector<std::string> names = PieceNames();
+  ASSERT_EQ(names.size(), 150u);
+  EXPECT_EQ(names.front(), "Part001");
+  EXPECT_EQ(names[98], "Part099");
+  EXPECT_EQ(names.back(), "Part150");
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Piece(names[i]), source.substr(i, 1));
+}
+
+}  // namespace
+}  // namespace parvenel
