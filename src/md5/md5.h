@@ -1,0 +1,48 @@
+// MD5 message digests (RFC 1321): a running digest state that each caller keeps, and the digests
+// of a text and of a whole file with their hexadecimal text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace parvenel {
+
+// The running state of one digest computation.
+struct Md5State {
+  uint32_t state[4];   // the chaining values A, B, C, D
+  uint32_t count[2];   // bits fed so far, modulo 2^64, low word first
+  uint8_t buffer[64];  // input not yet compressed
+};
+
+// The four chaining values as little-endian words, A first.
+using Md5Digest = std::array<uint8_t, 16>;
+
+// Sets the initial chaining values, a zero count and a zeroed buffer.
+void Md5Start(Md5State& state);
+
+// Absorbs `length` bytes from `bytes`; longer inputs are fed in several calls.
+void Md5Feed(Md5State& state, const void* bytes, uint32_t length);
+
+// Pads, appends the bit count and returns the digest; then zeroes all of `state`.
+Md5Digest Md5Finish(Md5State& state);
+
+// The compression function: folds the 64 bytes at `block` into the chaining values.
+void Md5Block(Md5State& state, const uint8_t* block);
+
+// The digest of the text's bytes, as they are (no terminator, no conversion).
+Md5Digest Md5OfText(std::string_view text);
+
+// The digest of everything in the file at `path`, of any size, read in large blocks.
+// A file that cannot be opened or read (missing, a folder, no permission, a read error) raises
+// FileError with the system's reason; there is no digest for bytes that were not read.
+Md5Digest Md5OfFile(const std::string& path);
+
+// The digest as 32 lower-case hexadecimal characters, high nibble first.
+std::string Md5Hex(const Md5Digest& digest);
+
+// Md5Hex of Md5OfText.
+std::string Md5HexOfText(std::string_view text);
+
+}  // namespace parvenel

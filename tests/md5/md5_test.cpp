@@ -1,0 +1,183 @@
+#include "md5/md5.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "openssl_md5.h"
+#include "platform/file_error.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::OpenSslMd5;
+using testing::RandomBytes;
+using testing::TempDir;
+
+constexpr char kEmptyDigest[] = "d41d8cd98f00b204e9800998ecf8427e";
+
+// Feeds `message` in pieces of the given lengths; the last piece takes whatever is left.
+Md5Digest DigestInPieces(std::string_view message, const std::vector<size_t>& pieces) {
+  Md5State state;
+  Md5Start(state);
+  size_t at = 0;
+  for (const size_t piece : pieces) {
+    Md5Feed(state, message.data() + at, static_cast<uint32_t>(piece));
+    at += piece;
+  }
+  Md5Feed(state, message.data() + at, static_cast<uint32_t>(message.size() - at));
+  return Md5Finish(state);
+}
+
+TEST(Md5HexOfText, PassesTheRfc1321TestSuite) {
+  const struct {
+    const char* text;
+    const char* hex;
+  } kSuite[] = {
+      {"", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"a", "0cc175b9c0f1b6a831c399e269772661"},
+      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+      {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+       "d174ab98d277d9f5a5611c2c9f419d9f"},
+      {"1234567890123456789012345678901234567890123456789012345678901234567890123456789"
+       "0",
+       "57edf4a22be3c955ac49da2e2107b67a"},
+  };
+  for (const auto& known : kSuite) {
+    EXPECT_EQ(Md5HexOfText(known.text), known.hex) << '"' << known.text << '"';
+  }
+}
+
+TEST(Md5HexOfText, TakesTheBytesAsTheyAre) {
+  // "加密" in code page 936, and the same word in UTF-8: different bytes, different digests.
+  const std::string gbk = "\xBC\xD3\xC3\xDC";
+  const std::string utf8 = "\xE5\x8A\xA0\xE5\xAF\x86";
+  EXPECT_EQ(Md5HexOfText(gbk), Md5Hex(OpenSslMd5(gbk)));
+  EXPECT_EQ(Md5HexOfText(utf8), Md5Hex(OpenSslMd5(utf8)));
+  EXPECT_EQ(Md5HexOfText(std::string("a\0b", 3)), Md5Hex(OpenSslMd5(std::string("a\0b", 3))));
+}
+
+TEST(Md5Block, CompressesOnePaddedBlock) {
+  // "abc" padded by hand to one block: 0x80, zeros, then the bit count 24 at byte 56.
+  uint8_t block[64] = {'a', 'b', 'c', 0x80};
+  block[56] = 24;
+  Md5State state;
+  Md5Start(state);
+  Md5Block(state, block);
+  Md5Digest digest;
+  std::memcpy(digest.data(), state.state, digest.size());  // the words are little-endian here
+  EXPECT_EQ(Md5Hex(digest), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+// Messages whose lengths sit on the padding and block boundaries, each cut at every point, then
+// in random pieces: every way of feeding gives the one-shot digest, which is OpenSSL's.
+TEST(Md5Feed, PiecewiseEqualsOneShot) {
+  std::mt19937 random(7);
+  for (const size_t length : {0, 1, 55, 56, 63, 64, 65, 127, 128, 1000}) {
+    const std::string message = RandomBytes(length, static_cast<uint32_t>(length));
+    const Md5Digest oneShot = Md5OfText(message);
+    ASSERT_EQ(oneShot, OpenSslMd5(message)) << "length " << length;
+    for (size_t cut = 0; cut <= length; ++cut) {
+      ASSERT_EQ(DigestInPieces(message, {cut}), oneShot) << "length " << length << " cut " << cut;
+    }
+    for (int trial = 0; trial < 20; ++trial) {
+      std::vector<size_t> cuts(std::uniform_int_distribution<size_t>(2, 8)(random));
+      for (size_t& cut : cuts) cut = std::uniform_int_distribution<size_t>(0, length)(random);
+      std::sort(cuts.begin(), cuts.end());
+      std::vector<size_t> pieces(cuts.size());
+      std::adjacent_difference(cuts.begin(), cuts.end(), pieces.begin());
+      ASSERT_EQ(DigestInPieces(message, pieces), oneShot) << "length " << length;
+    }
+  }
+}
+
+TEST(Md5Feed, MatchesOpenSslOnRandomBuffers) {
+  std::mt19937 random(11);
+  std::vector<size_t> sizes = {(1 << 20) + 3, 4096, 4095, 4097};
+  for (int i = 0; i < 50; ++i)
+    sizes.push_back(std::uniform_int_distribution<size_t>(0, 5000)(random));
+  for (const size_t size : sizes) {
+    const std::string bytes = RandomBytes(size, static_cast<uint32_t>(random()));
+    EXPECT_EQ(Md5Hex(Md5OfText(bytes)), Md5Hex(OpenSslMd5(bytes))) << "size " << size;
+  }
+}
+
+TEST(Md5Finish, LeavesTheStateAllZero) {
+  Md5State state;
+  Md5Start(state);
+  const std::string bytes = RandomBytes(100, 3);  // leaves 36 bytes in the buffer
+  Md5Feed(state, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  Md5Finish(state);
+  Md5State zero;
+  std::memset(&zero, 0, sizeof zero);
+  EXPECT_EQ(std::memcmp(&state, &zero, sizeof state), 0);
+}
+
+class Md5OfFileTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(Md5OfFileTest, EmptyFileHasTheEmptyInputDigest) {
+  testing::WriteFile(dir_ / "empty", "");
+  EXPECT_EQ(Md5Hex(Md5OfFile(dir_ / "empty")), kEmptyDigest);
+}
+
+TEST_F(Md5OfFileTest, DigestsEveryByteOfAFile) {
+  // Several read blocks and a ragged end.
+  const std::string content = RandomBytes((1 << 20) + 17, 5);
+  testing::WriteFile(dir_ / "data", content);
+  EXPECT_EQ(Md5OfFile(dir_ / "data"), OpenSslMd5(content));
+}
+
+TEST_F(Md5OfFileTest, UnreadablePathsRaiseFileError) {
+  const struct {
+    std::string path;
+    const char* reason;
+  } kCases[] = {
+      {dir_ / "missing", "No such file or directory"},
+      {dir_.Path(), "Is a directory"},
+  };
+  for (const auto& unreadable : kCases) {
+    try {
+      Md5OfFile(unreadable.path);
+      ADD_FAILURE() << "no error for " << unreadable.path;
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(), std::string(unreadable.reason) + ": " + unreadable.path);
+    }
+  }
+}
+
+// 4 GiB of hashing on each side: by far the slowest test here, so one file and one build.
+TEST_F(Md5OfFileTest, SparseFileOver4GiBMatchesOpenSsl) {
+#ifdef PARVENEL_SANITIZE
+  GTEST_SKIP() << "runs in the optimised build: unoptimised and instrumented it takes minutes, "
+                  "and the smaller files take the sanitizers through the same code";
+#endif
+  constexpr off_t kSize = (off_t{4} << 30) + 4097;  // past 2^32 bytes, not a whole block
+  const std::string path = dir_ / "sparse";
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, kSize), 0);
+  const std::string head = RandomBytes(1000, 1);
+  const std::string tail = RandomBytes(3000, 2);
+  ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 12345), static_cast<ssize_t>(head.size()));
+  ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), kSize - 3100),
+            static_cast<ssize_t>(tail.size()));
+  ASSERT_EQ(::close(fd), 0);
+
+  EXPECT_EQ(Md5Hex(Md5OfFile(path)), Md5Hex(testing::OpenSslMd5OfFile(path)));
+}
+
+}  // namespace
+}  // namespace parvenel
