@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "ui/cancel_key.h"
 #include "ui/file_dialogs.h"
 #include "ui/status_bar.h"
 
@@ -108,8 +109,17 @@ class TFrm_Main : public QWidget {
 
   // ---- Split panel (split_panel.cpp) ----
  public:
+  // Makes `button` the cancel button of `panel`: Esc presses it while that panel is shown (unless
+  // the focused control keeps Esc, as a spin edit or an open drop-down list does). Each run panel
+  // registers its "停止" once, when it is built. Both must live as long as the window.
+  void RegisterCancelButton(const QWidget* panel, QAbstractButton* button) {
+    cancelKey_.Register(*panel, *button);
+  }
+
  private:
   void BuildSplitPanel();
+
+  CancelKey cancelKey_{*this};
 
   // ---- Join panel (join_panel.cpp) ----
  public:
