@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::CommandResult;
+using testing::RunCli;
+using testing::RunCommand;
+
+constexpr char kMd5sum[] = "/usr/bin/md5sum";
+
+class Md5CliTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& content) {
+    const std::string path = dir_ / name;
+    testing::WriteFile(path, content);
+    return path;
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(Md5CliTest, PrintsWhatMd5sumPrintsAndReadsBack) {
+  // Names md5sum escapes (backslash, newline) beside plain ones.
+  const std::vector<std::string> files = {
+      Write("empty", ""), Write("with space.bin", testing::RandomBytes(100000, 1)),
+      Write("back\\slash", "abc"), Write("new\nline", testing::RandomBytes(64, 2))};
+  std::vector<std::string> arguments = {"md5"};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  const CommandResult ours = RunCli(arguments);
+  ASSERT_EQ(ours.exitStatus, 0) << ours.err;
+  EXPECT_EQ(ours.err, "");
+  EXPECT_EQ(ours.out, RunCommand(kMd5sum, files).out);
+
+  const std::string list = Write("list.md5", ours.out);
+  const CommandResult check = RunCommand(kMd5sum, {"-c", "--strict", list});
+  EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+}
+
+TEST_F(Md5CliTest, GroupedPrintsTheWindowsForm) {
+  const std::string empty = Write("empty", "");
+  const std::string abc = Write("abc", "abc");
+  const CommandResult result = RunCli({"md5", "--grouped", empty, abc});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out, "D41D8CD9-8F00B204-E9800998-ECF8427E  " + empty + "\n" +
+                            "90015098-3CD24FB0-D6963F7D-28E17F72  " + abc + "\n");
+}
+
+TEST_F(Md5CliTest, TextDigestIsTheDigestOfAFileWithThoseBytes) {
+  for (const std::string text : {"", "abc", "message digest", "\xE5\x8A\xA0\xE5\xAF\x86"}) {
+    const std::string file = Write("text", text);
+    const std::string fileLine = RunCommand(kMd5sum, {file}).out;
+    const CommandResult result = RunCli({"md5", "--text", text});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, fileLine.substr(0, 32) + "\n") << '"' << text << '"';
+  }
+  EXPECT_EQ(RunCli({"md5", "--text", "abc"}).out, "900150983cd24fb0d6963f7d28e17f72\n");
+}
+
+TEST_F(Md5CliTest, UnreadableFilesAreReportedAndTheOthersStillDigested) {
+  const std::string abc = Write("abc", "abc");
+  const std::string missing = dir_ / "missing";
+  const CommandResult result = RunCli({"md5", missing, abc, dir_.Path()});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, "900150983cd24fb0d6963f7d28e17f72  " + abc + "\n");
+  EXPECT_EQ(result.err, "parvenel-cli: No such file or directory: " + missing + "\n" +
+                            "parvenel-cli: Is a directory: " + dir_.Path() + "\n");
+}
+
+TEST_F(Md5CliTest, WrongUsageExits2) {
+  const std::string abc = Write("abc", "abc");
+  const std::vector<std::vector<std::string>> kWrong = {{"md5"},
+                                                        {"md5", "--grouped"},
+                                                        {"md5", "--text", "a", abc},
+                                                        {"md5", "--grouped", "--text", "a"}};
+  for (const std::vector<std::string>& arguments : kWrong) {
+    const CommandResult result = RunCli(arguments);
+    EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace parvenel
