@@ -25,17 +25,25 @@ void WindowRunHost::ShowPlanInfo(const std::string& text) {
   if (planInfo_ != nullptr) planInfo_->setText(QString::fromStdString(text));
 }
 
+int WindowRunHost::Position() const {
+  // A QProgressBar that was reset, or never set, reports one below its minimum.
+  return std::max(gauge_.value(), gauge_.minimum());
+}
+
 void WindowRunHost::SetProgressRange(int minimum, int maximum) {
+  // QProgressBar resets a value that falls outside a new range; a gauge keeps it, held inside.
+  const int position = Position();
   gauge_.setRange(minimum, maximum);
+  SetProgressPosition(position);
 }
 
 void WindowRunHost::SetProgressPosition(int position) {
-  // QProgressBar ignores a value outside its range; the gauge it stands for clamps instead.
+  // QProgressBar ignores a value outside its range; a gauge holds it at the nearer end instead.
   gauge_.setValue(
       std::clamp(position, gauge_.minimum(), std::max(gauge_.minimum(), gauge_.maximum())));
 }
 
-void WindowRunHost::StepProgress() { SetProgressPosition(gauge_.value() + 1); }
+void WindowRunHost::StepProgress() { SetProgressPosition(Position() + 1); }
 
 void WindowRunHost::ShowProgress() { gauge_.show(); }
 

@@ -21,8 +21,9 @@ class WindowRunHost : public RunHost {
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
   void ShowPlanInfo(const std::string& text) override;
+  // The gauge shows the truncated percentage. Positions outside the range, also after the range
+  // changes, are held at its nearer end.
   void SetProgressRange(int minimum, int maximum) override;
-  // Positions outside the range are held at its nearer end.
   void SetProgressPosition(int position) override;
   void StepProgress() override;
   void ShowProgress() override;
@@ -36,6 +37,8 @@ class WindowRunHost : public RunHost {
   void PumpMessages() override;
 
  private:
+  int Position() const;
+
   Desktop& desktop_;
   QProgressBar& gauge_;
   QAbstractButton& startButton_;

@@ -1,13 +1,174 @@
-#include <QTest>
+#include "ui/main_form.h"
 
+#include <QDate>
+#include <QDialog>
+#include <QScreen>
+#include <QTest>
+#include <stdexcept>
+
+#include "platform/silent_abort.h"
 #include "window_test.h"
 
 namespace parvenel::testing {
 namespace {
 
-TEST_F(WindowTest, StartsWithTheSplitPanelShown) {
-  EXPECT_FALSE(window->Pnl_Divided->isHidden());
-  EXPECT_TRUE(window->Pnl_Together->isHidden());
+using ui::TFrm_Main;
+
+const char* const kPanelNames[] = {"Pnl_Divided", "Pnl_Together", "Pnl_Encrypt", "Pnl_Help",
+                                   "Pnl_About"};
+
+// The names of the content panels that are not hidden.
+QStringList ShownPanels(const TFrm_Main& window) {
+  QStringList shown;
+  for (const char* name : kPanelNames) {
+    if (!window.findChild<QFrame*>(QString::fromUtf8(name))->isHidden()) shown << name;
+  }
+  return shown;
+}
+
+void SetAllPanelsVisible(TFrm_Main& window, bool visible) {
+  for (const char* name : kPanelNames) {
+    window.findChild<QFrame*>(QString::fromUtf8(name))->setVisible(visible);
+  }
+}
+
+TEST_F(WindowTest, StartUpShowsOnlyTheSplitPanelWhateverWasShownBefore) {
+  for (const bool visibleBefore : {true, false}) {
+    SetAllPanelsVisible(*window, visibleBefore);
+    window->FormCreate();
+    EXPECT_EQ(ShownPanels(*window), QStringList{"Pnl_Divided"}) << visibleBefore;
+  }
+}
+
+TEST_F(WindowTest, StartUpLaysBothGaugesHiddenOverStatusPanelOne) {
+  window->Gauge1->show();
+  window->FormCreate();
+  for (const char* name : {"Gauge1", "Gauge2"}) {
+    const auto* gauge = window->findChild<QProgressBar*>(QString::fromUtf8(name));
+    ASSERT_NE(gauge, nullptr) << name;
+    EXPECT_EQ(gauge->parent(), window->findChild<QStatusBar*>("StatusBar1")) << name;
+    EXPECT_EQ(gauge->geometry(), QRect(105, 3, 244, 10)) << name;
+    EXPECT_TRUE(gauge->isHidden()) << name;
+  }
+}
+
+TEST_F(WindowTest, StartUpWritesTodaysDateIntoStatusPanelZero) {
+  const QString before = QDate::currentDate().toString(QStringLiteral("  yyyy-MM-dd"));
+  window->FormCreate();
+  const QString after = QDate::currentDate().toString(QStringLiteral("  yyyy-MM-dd"));
+  const QString shown = window->StatusBar1->PanelText(0);
+  EXPECT_TRUE(shown == before || shown == after) << shown.toStdString();
+  EXPECT_EQ(window->StatusBar1->PanelText(1), QString());
+}
+
+TEST_F(WindowTest, StartUpCentresTheWindowOnItsScreen) {
+  window->move(0, 0);
+  window->FormCreate();
+  const QRect screen = window->screen()->geometry();
+  const QRect outer = window->frameGeometry();
+  EXPECT_EQ(outer.x() - screen.x(), (screen.width() - outer.width()) / 2);
+  EXPECT_EQ(outer.y() - screen.y(), (screen.height() - outer.height()) / 2);
+  EXPECT_EQ(window->size(), QSize(452, 329));
+}
+
+struct NavigationCase {
+  const char* button;
+  const char* panel;
+};
+
+void PrintTo(const NavigationCase& c, std::ostream* out) { *out << c.button; }
+
+class NavigationTest : public WindowTest, public ::testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(NavigationTest, EachButtonShowsItsPanelAndHidesTheOthers) {
+  SetAllPanelsVisible(*window, true);
+  auto* button = window->findChild<QToolButton*>(QString::fromUtf8(GetParam().button));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(ShownPanels(*window), QStringList{GetParam().panel});
+  EXPECT_FALSE(button->isDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Strip, NavigationTest,
+                         ::testing::Values(NavigationCase{"btn_Divide", "Pnl_Divided"},
+                                           NavigationCase{"SpeedButton2", "Pnl_Together"},
+                                           NavigationCase{"SpeedButton3", "Pnl_Encrypt"},
+                                           NavigationCase{"SpeedButton5", "Pnl_Help"},
+                                           NavigationCase{"SpeedButton6", "Pnl_About"}));
+
+TEST_F(WindowTest, ExitButtonClosesTheWindow) {
+  QTest::mouseClick(window->SpeedButton4, Qt::LeftButton);
+  EXPECT_TRUE(window->isHidden());
+}
+
+TEST_F(WindowTest, ARunsGaugeStaysVisibleWhenThePanelChanges) {
+  window->Gauge1->show();
+  QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+  EXPECT_TRUE(window->Gauge1->isVisible());
+  EXPECT_TRUE(window->Pnl_Divided->isHidden());
+}
+
+TEST_F(WindowTest, CloseDuringARunWaitsForTheRunToEnd) {
+  {
+    TFrm_Main::RunScope run(*window);
+    QTest::mouseClick(window->SpeedButton4, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isHidden());
+  }
+  QTRY_VERIFY(window->isHidden());
+}
+
+TEST_F(WindowTest, ARunWithoutACloseRequestLeavesTheWindowOpen) {
+  { TFrm_Main::RunScope run(*window); }
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->isHidden());
+}
+
+TEST_F(WindowTest, HeldBackCloseWaitsForAnOpenModalBox) {
+  QDialog box(window.get());
+  box.setWindowModality(Qt::ApplicationModal);
+  {
+    TFrm_Main::RunScope run(*window);
+    window->close();
+    box.show();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->isHidden());
+  box.hide();
+  QTRY_VERIFY(window->isHidden());
+}
+
+// A button of the window whose handler throws what `thrower` throws.
+template <typename Thrower>
+QPushButton* ThrowingButton(TFrm_Main& window, Thrower thrower) {
+  auto* button = new QPushButton(QStringLiteral("throw"), window.Pnl_Divided);
+  button->setGeometry(0, 0, 40, 20);
+  button->show();
+  QObject::connect(button, &QPushButton::clicked, &window, thrower);
+  return button;
+}
+
+TEST_F(WindowTest, AnExceptionFromAHandlerIsShownAndTheWindowGoesOn) {
+  QPushButton* button =
+      ThrowingButton(*window, [] { throw std::runtime_error("无法创建文件 /x/Part01"); });
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTest::mouseClick(button, Qt::LeftButton);
+
+  ASSERT_EQ(desktop.messages.size(), 2u);
+  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("无法创建文件 /x/Part01."));
+  // The test binary's file name is the application's title here.
+  EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("main_form_tests"));
+  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+  QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+  EXPECT_EQ(ShownPanels(*window), QStringList{"Pnl_Together"});
+}
+
+TEST_F(WindowTest, ASilentAbortShowsNothing) {
+  QPushButton* button = ThrowingButton(*window, [] { throw SilentAbort(); });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(desktop.messages.empty());
+  QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
+  EXPECT_EQ(ShownPanels(*window), QStringList{"Pnl_Encrypt"});
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   parvenel::testing::FakeDesktop outsideTests;
   parvenel::ui::Application application(argc, argv, outsideTests);
+  // Tests close windows; the application must not start quitting when they do.
+  application.setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,47 @@
+#include "ui/file_dialogs.h"
+
+#include "window_test.h"
+
+namespace parvenel::testing {
+namespace {
+
+TEST(NameFiltersOf, KeepsDescriptionsThatEndInTheirPatternAndCompletesOthers) {
+  EXPECT_EQ(ui::NameFiltersOf(QStringLiteral("文本文件(*.txt)|*.txt|Pieces|Part*|Odd")),
+            (QStringList{QStringLiteral("文本文件(*.txt)"), QStringLiteral("Pieces (Part*)")}));
+}
+
+using OpenDialogTest = WindowTest;
+
+TEST_F(OpenDialogTest, OffersAllFilesFirstThenRemembersTheLastConfirmedChoice) {
+  desktop.SetNextOpenFileName(QStringLiteral("/data/a.rar"), QStringLiteral("压缩文件(*.rar)"));
+  ASSERT_TRUE(window->OpenDialog1->Execute());
+  EXPECT_EQ(window->OpenDialog1->FileName(), QStringLiteral("/data/a.rar"));
+  // Two cancels: the second still opens with what the first confirmed.
+  EXPECT_FALSE(window->OpenDialog1->Execute());
+  EXPECT_FALSE(window->OpenDialog1->Execute());
+
+  ASSERT_EQ(desktop.openRequests.size(), 3u);
+  const OpenFileRequest& first = desktop.openRequests[0];
+  EXPECT_EQ(first.nameFilters,
+            (QStringList{QStringLiteral("文本文件(*.txt)"), QStringLiteral("WORD文件(*.doc)"),
+                         QStringLiteral("EXCEL文件(*.xls)"), QStringLiteral("压缩文件(*.rar)"),
+                         QStringLiteral("全部文件(*.*)")}));
+  EXPECT_EQ(first.selectedFilter, QStringLiteral("全部文件(*.*)"));
+  EXPECT_TRUE(first.fileName.isEmpty());
+  for (const OpenFileRequest& later : {desktop.openRequests[1], desktop.openRequests[2]}) {
+    EXPECT_EQ(later.selectedFilter, QStringLiteral("压缩文件(*.rar)"));
+    EXPECT_EQ(later.fileName, QStringLiteral("/data/a.rar"));
+  }
+  EXPECT_EQ(window->OpenDialog1->FileName(), QStringLiteral("/data/a.rar"));
+}
+
+TEST_F(OpenDialogTest, SaveDialogReturnsTheConfirmedNameAndReportsACancel) {
+  desktop.SetNextSaveFileName(QStringLiteral("/data/joined.bin"));
+  ASSERT_TRUE(window->SaveDialog1->Execute());
+  EXPECT_EQ(window->SaveDialog1->FileName(), QStringLiteral("/data/joined.bin"));
+  EXPECT_FALSE(window->SaveDialog1->Execute());
+  EXPECT_EQ(desktop.saveRequests, 2);
+}
+
+}  // namespace
+}  // namespace parvenel::testing
