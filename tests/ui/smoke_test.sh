@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts the real window program on a virtual X server, waits for its window by title, takes a
+# screenshot and closes the window with its "退出" button: smoke_test.sh PROGRAM SCREENSHOT.PNG
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$@"
+fi
+program=$2
+screenshot=$3
+title='^TessavoParvenelV1\.0$'
+
+"$program" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1) ||
+  [ -z "$window" ]; then
+  echo "no window titled TessavoParvenelV1.0 within 20 s" >&2
+  exit 1
+fi
+# Mapped is not yet painted: give the first paint a moment before the picture is taken.
+xdotool sleep 1
+import -window root "$screenshot"
+echo "screenshot: $screenshot"
+
+# "退出" lies at 2,211 in the strip, which lies at 1,1 in the panel at 0,52.
+xdotool mousemove --window "$window" 33 279 click 1
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the window did not close after 退出" >&2
+  exit 1
+fi
+trap - EXIT
+wait "$pid"
