@@ -8,7 +8,7 @@ PARVENEL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libssl-dev openssl
   qt6-base-dev libgl-dev
-  xvfb xauth xdotool x11-apps fonts-wqy-microhei
+  xvfb xauth xdotool x11-apps imagemagick fonts-wqy-microhei
   hyperfine time
 )
 
