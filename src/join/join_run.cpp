@@ -6,6 +6,7 @@
 #include "join/join_output.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
+#include "platform/start_control_guard.h"
 
 namespace parvenel {
 
@@ -13,18 +14,6 @@ namespace {
 
 constexpr char kErrorCaption[] = "错误提示";
 constexpr char kInformationCaption[] = "提示信息";
-
-// Keeps the start control disabled for as long as the run lasts, whatever ends it.
-class StartControlGuard {
- public:
-  explicit StartControlGuard(RunHost& host) : host_(host) { host_.SetStartEnabled(false); }
-  ~StartControlGuard() { host_.SetStartEnabled(true); }
-  StartControlGuard(const StartControlGuard&) = delete;
-  StartControlGuard& operator=(const StartControlGuard&) = delete;
-
- private:
-  RunHost& host_;
-};
 
 // Shows the gauge, counting `files`, until the run is over.
 class GaugeGuard {

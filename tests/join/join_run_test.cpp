@@ -12,7 +12,9 @@
 #include "join/piece_list.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "recording_run_host.h"
+#include "split/split_start.h"
 #include "temp_dir.h"
 
 namespace parvenel {
@@ -78,16 +80,24 @@ class JoinRun : public ::testing::Test {
   JoinState state_;
 };
 
-TEST_F(JoinRun, SortedPiecesReproduceTheSource) {
+TEST_F(JoinRun, ASplitsPiecesSortedAscendingReproduceItsSource) {
   // Pieces larger than one copy step, and a short last one.
   const std::string source = testing::RandomBytes(2 * kJoinChunkBytes + 3 * 1024 * 1024 + 5, 7);
-  CutIntoPieces(source, kJoinChunkBytes + 1024 * 1024);
+  WriteFile(dir_ / "source", source);
+  SplitOptions options;
+  options.SourceText = dir_ / "source";
+  options.DestinationText = dir_.Path();
+  options.SizeValue = 5;
+  SplitState split;
+  RecordingRunHost splitHost;
+  ASSERT_EQ(btn_StartClick(options, split, splitHost), SplitOutcome::kCompleted);
   PieceList list;
-  ListFolderFiles(folder_, list);
+  ListFolderFiles(split.ResultDir, list);
   SortAscending(list);
+  ASSERT_EQ(list.names.size(), 3u);
   state_.StopJoin = true;  // left over from an earlier join
 
-  Join(list.names);
+  btn_StartTogClick(list.names, split.ResultDir, output_, state_, host_);
 
   EXPECT_EQ(ReadFile(output_), source);
   EXPECT_EQ(host_.bytesDone, static_cast<int64_t>(source.size()));
@@ -95,7 +105,8 @@ TEST_F(JoinRun, SortedPiecesReproduceTheSource) {
             (Names{"disable", "show", "range 0 3", "position 0", "clear status", "step", "pump",
                    "step", "pump", "step", "pump", "hide", "message 文件组合成功", "enable"}));
   ExpectOnlyMessage("文件组合成功", "提示信息", MessageIcon::kInformation);
-  EXPECT_EQ(Entries(), (Names{"joined", "pieces"}));
+  EXPECT_EQ(Entries(),
+            (Names{"joined", "pieces", FileNameOf(FolderOf(split.ResultDir)), "source"}));
 }
 
 TEST_F(JoinRun, AMissingPieceLeavesAnEarlierOutputUntouched) {
