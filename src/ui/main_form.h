@@ -19,8 +19,10 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "split/split_state.h"
 #include "ui/cancel_key.h"
 #include "ui/file_dialogs.h"
+#include "ui/spin_edit.h"
 #include "ui/status_bar.h"
 
 namespace parvenel::ui {
@@ -116,8 +118,50 @@ class TFrm_Main : public QWidget {
     cancelKey_.Register(*panel, *button);
   }
 
+  // "选择" by the source: the open dialog's confirmed name becomes the source text, whose size
+  // line is then refreshed as by edt_srcExit. A cancel changes nothing.
+  void Button1Click();
+  // Leaving the source box: the size line shows the size in bytes of the file the trimmed text
+  // names, in green, or "待分割文件不存在" in red. A file that exists but cannot be opened raises
+  // FileError and the line keeps its text.
+  void edt_srcExit();
+  // "选择" by the destination: the folder picker's answer becomes the destination text, empty
+  // when the picker is cancelled.
+  void Button2Click();
+  // Both radio buttons, when `sender` becomes the checked one: by size enables the size and its
+  // unit and disables the count; by count the reverse. Until the first change all are enabled.
+  void rb_BySizeClick(const QRadioButton* sender);
+  // "分割": the split request with the panel's options; only btn_Start is disabled while it runs.
+  void btn_StartClick();
+  // "停止": the running split ends after the step in progress.
+  void BitBtn2Click();
+
+  QLabel* Label2;
+  QLineEdit* edt_src;
+  QPushButton* Button1;
+  QLabel* Label5;
+  QLineEdit* edt_des;
+  QPushButton* Button2;
+  QLabel* Lab_SizeInfo;
+  QGroupBox* GroupBox1;
+  QRadioButton* rb_BySize;
+  QLabel* Label4;
+  SpinEdit* sedt_size;
+  QComboBox* CB_unit;
+  QRadioButton* RB_ByCount;
+  QLabel* Label3;
+  SpinEdit* sedt_count;
+  QLabel* Lab_DivideInfo;
+  QPushButton* btn_Start;
+  QPushButton* BitBtn2;
+  // The split's plan (PieceCount, PieceSize), result folder (ResultDir) and stop flag
+  // (StopSplit), shared by the run and the stop button.
+  SplitState Split;
+
  private:
   void BuildSplitPanel();
+  void BuildSplitOptions();
+  void ShowSizeLine(const QString& text, const QColor& colour);
 
   CancelKey cancelKey_{*this};
 

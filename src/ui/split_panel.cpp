@@ -1,7 +1,186 @@
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+
+#include "platform/files.h"
+#include "platform/path_text.h"
+#include "split/split_messages.h"
+#include "split/split_start.h"
+#include "ui/desktop.h"
+#include "ui/event_hooks.h"
 #include "ui/main_form.h"
+#include "ui/named.h"
+#include "ui/pictures.h"
+#include "ui/window_run_host.h"
 
 namespace parvenel::ui {
 
-void TFrm_Main::BuildSplitPanel() {}
+namespace {
+
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+const QColor kTeal(0, 128, 128);
+
+void SetTextColour(QWidget& widget, const QColor& colour) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget.setPalette(palette);
+}
+
+// `pixelSize` 0 keeps the window's size.
+void SetBold(QWidget& widget, int pixelSize = 0) {
+  QFont font = widget.font();
+  font.setBold(true);
+  if (pixelSize > 0) font.setPixelSize(pixelSize);
+  widget.setFont(font);
+}
+
+// Labels draw their text from the top left, as the platform's own do. An empty `rect` sizes the
+// label to its text at the rect's position.
+QLabel* NewLabel(QWidget* parent, const char* name, const char* text, const QRect& rect) {
+  auto* label = Named(new QLabel(QString::fromUtf8(text), parent), name);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (rect.isEmpty()) {
+    label->adjustSize();
+    label->move(rect.topLeft());
+  } else {
+    label->setGeometry(rect);
+  }
+  return label;
+}
+
+QLineEdit* NewEdit(QWidget* parent, const char* name, const QRect& rect) {
+  auto* edit = Named(new QLineEdit(parent), name);
+  edit->setGeometry(rect);
+  return edit;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* text, const QRect& rect) {
+  auto* button = Named(new QPushButton(QString::fromUtf8(text), parent), name);
+  button->setGeometry(rect);
+  return button;
+}
+
+QPushButton* NewGlyphButton(QWidget* parent, const char* name, const char* text, const char* glyph,
+                            const QRect& rect) {
+  QPushButton* button = NewButton(parent, name, text, rect);
+  button->setIcon(QIcon(QString::fromUtf8(glyph)));
+  button->setIconSize(QSize(16, 16));
+  SetBold(*button, 13);
+  return button;
+}
+
+QRadioButton* NewRadio(QWidget* parent, const char* name, const char* text, QPoint at) {
+  auto* radio = Named(new QRadioButton(QString::fromUtf8(text), parent), name);
+  radio->adjustSize();
+  radio->move(at);
+  return radio;
+}
+
+SpinEdit* NewSpinEdit(QWidget* parent, const char* name, int maximum, int value,
+                      const QRect& rect) {
+  auto* spin = Named(new SpinEdit(1, maximum, value, parent), name);
+  spin->setGeometry(rect);
+  return spin;
+}
+
+}  // namespace
+
+void TFrm_Main::BuildSplitPanel() {
+  QFrame* panel = Pnl_Divided;
+  Label2 = NewLabel(panel, "Label2", "文件路径", {2, 26, 57, 13});
+  edt_src = NewEdit(panel, "edt_src", {58, 22, 290, 21});
+  Button1 = NewButton(panel, "Button1", "选择", {350, 21, 33, 23});
+  Label5 = NewLabel(panel, "Label5", "目标路径", {1, 51, 57, 13});
+  edt_des = NewEdit(panel, "edt_des", {58, 49, 290, 21});
+  Button2 = NewButton(panel, "Button2", "选择", {350, 47, 33, 23});
+  // Made before the group box, which it reaches into, so that the box lies above it.
+  Lab_SizeInfo = NewLabel(panel, "Lab_SizeInfo", "", {56, 78, 290, 18});
+  SetBold(*Lab_SizeInfo, 12);
+  BuildSplitOptions();
+  Lab_DivideInfo = NewLabel(panel, "Lab_DivideInfo", "", {57, 167, 308, 15});
+  SetBold(*Lab_DivideInfo);
+  SetTextColour(*Lab_DivideInfo, kTeal);
+  btn_Start = NewGlyphButton(panel, "btn_Start", "分割", kSplitStartGlyph, {89, 188, 80, 35});
+  BitBtn2 = NewGlyphButton(panel, "BitBtn2", "停止", kStopGlyph, {185, 188, 80, 35});
+
+  connect(Button1, &QPushButton::clicked, this, &TFrm_Main::Button1Click);
+  OnFocusLeave(*edt_src, [this] { edt_srcExit(); });
+  connect(Button2, &QPushButton::clicked, this, &TFrm_Main::Button2Click);
+  connect(btn_Start, &QPushButton::clicked, this, &TFrm_Main::btn_StartClick);
+  connect(BitBtn2, &QPushButton::clicked, this, &TFrm_Main::BitBtn2Click);
+  RegisterCancelButton(Pnl_Divided, BitBtn2);
+}
+
+void TFrm_Main::BuildSplitOptions() {
+  GroupBox1 = Named(new QGroupBox(QStringLiteral("选项"), Pnl_Divided), "GroupBox1");
+  GroupBox1->setGeometry(7, 90, 372, 72);
+  rb_BySize = NewRadio(GroupBox1, "rb_BySize", "按大小", {29, 18});
+  rb_BySize->setChecked(true);
+  Label4 = NewLabel(GroupBox1, "Label4", "每份大小", {122, 20, 0, 0});
+  sedt_size = NewSpinEdit(GroupBox1, "sedt_size", 999999, 2, {191, 16, 74, 22});
+  CB_unit = Named(new QComboBox(GroupBox1), "CB_unit");
+  CB_unit->setGeometry(275, 16, 51, 21);
+  CB_unit->addItems({QStringLiteral("Byte"), QStringLiteral("KB"), QStringLiteral("MB")});
+  CB_unit->setCurrentIndex(2);
+  RB_ByCount = NewRadio(GroupBox1, "RB_ByCount", "按数量", {29, 43});
+  Label3 = NewLabel(GroupBox1, "Label3", "分割份数", {123, 45, 0, 0});
+  sedt_count = NewSpinEdit(GroupBox1, "sedt_count", 1000, 5, {191, 41, 74, 22});
+
+  // Connected after the default is checked: the rule starts with the first change of mode.
+  for (QRadioButton* radio : {rb_BySize, RB_ByCount}) {
+    connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
+      if (checked) rb_BySizeClick(radio);
+    });
+  }
+}
+
+void TFrm_Main::Button1Click() {
+  if (!OpenDialog1->Execute()) return;
+  edt_src->setText(OpenDialog1->FileName());
+  edt_srcExit();
+}
+
+void TFrm_Main::edt_srcExit() {
+  const std::string source = TrimText(edt_src->text().toStdString());
+  if (!FileExists(source)) {
+    ShowSizeLine(QString::fromUtf8(kMissingSourceText), kRed);
+    return;
+  }
+  const int64_t size = File::OpenRead(source).Size();
+  ShowSizeLine(QStringLiteral("当前待分割文件大小为:%1字节").arg(size), kGreen);
+}
+
+void TFrm_Main::ShowSizeLine(const QString& text, const QColor& colour) {
+  Lab_SizeInfo->setText(text);
+  SetTextColour(*Lab_SizeInfo, colour);
+}
+
+void TFrm_Main::Button2Click() {
+  edt_des->setText(desktop_.ChooseFolder(QStringLiteral("请选择目录")));
+}
+
+void TFrm_Main::rb_BySizeClick(const QRadioButton* sender) {
+  const bool bySize = sender == rb_BySize;
+  sedt_size->setEnabled(bySize);
+  CB_unit->setEnabled(bySize);
+  sedt_count->setEnabled(!bySize);
+}
+
+void TFrm_Main::btn_StartClick() {
+  const SplitOptions options{
+      .SourceText = edt_src->text().toStdString(),
+      .DestinationText = edt_des->text().toStdString(),
+      .BySize = rb_BySize->isChecked(),
+      .UnitText = CB_unit->currentText().toStdString(),
+      .SizeValue = sedt_size->value(),
+      .CountValue = sedt_count->value(),
+  };
+  WindowRunHost host(desktop_, *Gauge1, *btn_Start, *StatusBar1, Lab_DivideInfo);
+  const RunScope run(*this);
+  parvenel::btn_StartClick(options, Split, host);
+}
+
+void TFrm_Main::BitBtn2Click() { parvenel::BitBtn2Click(Split); }
 
 }  // namespace parvenel::ui
