@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "openssl_md5.h"
 #include "platform/file_error.h"
+#include "platform/files.h"
 #include "temp_dir.h"
 
 namespace parvenel {
@@ -140,22 +142,25 @@ TEST_F(Md5OfFileTest, DigestsEveryByteOfAFile) {
   EXPECT_EQ(Md5OfFile(dir_ / "data"), OpenSslMd5(content));
 }
 
-TEST_F(Md5OfFileTest, UnreadablePathsRaiseFileError) {
-  const struct {
-    std::string path;
-    const char* reason;
-  } kCases[] = {
-      {dir_ / "missing", "No such file or directory"},
-      {dir_.Path(), "Is a directory"},
-  };
-  for (const auto& unreadable : kCases) {
-    try {
-      Md5OfFile(unreadable.path);
-      ADD_FAILURE() << "no error for " << unreadable.path;
-    } catch (const FileError& error) {
-      EXPECT_EQ(error.what(), std::string(unreadable.reason) + ": " + unreadable.path);
-    }
+// The text of the FileError that Md5OfFile raises, or "" when it returns a digest.
+std::string Md5OfFileError(const std::string& path) {
+  try {
+    Md5OfFile(path);
+  } catch (const FileError& error) {
+    return error.what();
   }
+  return "";
+}
+
+TEST_F(Md5OfFileTest, PathsThatAreNoReadableFileRaiseFileError) {
+  EXPECT_EQ(Md5OfFileError(dir_ / "missing"), "No such file or directory: " + (dir_ / "missing"));
+  EXPECT_EQ(Md5OfFileError(dir_.Path()), "Is a directory: " + dir_.Path());
+}
+
+TEST_F(Md5OfFileTest, AFileThatCannotBeOpenedRaisesFileError) {
+  testing::WriteFile(dir_ / "locked", "abc");
+  const ScopedFileFault denied(FaultPoint::kOpen, 1, EACCES);
+  EXPECT_EQ(Md5OfFileError(dir_ / "locked"), "Permission denied: " + (dir_ / "locked"));
 }
 
 // 4 GiB of hashing on each side: by far the slowest test here, so one file and one build.
