@@ -1,7 +1,161 @@
+#include <QApplication>
+#include <QByteArray>
+#include <string_view>
+
+#include "md5/digest_text.h"
+#include "md5/md5.h"
+#include "platform/path_text.h"
+#include "ui/desktop.h"
+#include "ui/event_hooks.h"
 #include "ui/main_form.h"
+#include "ui/named.h"
+#include "ui/pictures.h"
 
 namespace parvenel::ui {
 
-void TFrm_Main::BuildChecksumPanel() {}
+namespace {
+
+const QColor kGreen(0, 128, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kResultBackground(0xEA, 0xEA, 0xEA);
+
+constexpr char kExplanation[] =
+    "MD5算法，是一种高可靠性的算法，同样的内容一定生成相同的校验码\n"
+    "，不同的内容一定生成不同的校验码常用于金融认真等高可靠性领域！\n"
+    "本工具采用MD5算法生成校验码，可作为文件/字符是否被修改,是否破坏\n"
+    "的可靠依据，程序支持直接拖放文件校验!\n"
+    "  ";
+
+// The hourglass for as long as it lives, also when an exception leaves the scope.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+template <typename Widget>
+Widget* Placed(Widget* widget, const char* name, int left, int top, int width, int height) {
+  Named(widget, name)->setGeometry(left, top, width, height);
+  return widget;
+}
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, colour);
+  widget->setPalette(palette);
+}
+
+void SetPixelSize(QWidget* widget, int pixels, bool bold) {
+  QFont font = widget->font();
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  widget->setFont(font);
+}
+
+}  // namespace
+
+void TFrm_Main::BuildChecksumPanel() {
+  GroupBox3 = Placed(new QGroupBox(QStringLiteral("MD5文件校验"), Pnl_Encrypt), "GroupBox3", 2, 1,
+                     471, 121);
+  Label6 = Placed(new QLabel(QStringLiteral("文件路径:"), GroupBox3), "Label6", 6, 16, 67, 13);
+  edt_path = Placed(new QLineEdit(GroupBox3), "edt_path", 6, 32, 374, 21);
+  Image2 = Placed(new QLabel(GroupBox3), "Image2", 69, 58, 32, 34);
+  Image2->setScaledContents(true);
+  Image2->setPixmap(QPixmap(QString::fromUtf8(kDocumentPicture)));
+  CB_Copy = Placed(new QCheckBox(QStringLiteral("加密后复制到剪贴板"), GroupBox3), "CB_Copy", 103,
+                   57, 129, 17);
+  CB_Copy->setChecked(true);
+  btn_Check = Placed(new QPushButton(QStringLiteral("选择文件并校验"), GroupBox3), "btn_Check", 275,
+                     59, 104, 30);
+  SetColour(btn_Check, QPalette::ButtonText, kBlue);
+  SetPixelSize(btn_Check, 13, false);
+  // Enter is KeyDown's alone: a button that clicks on Enter by itself would check twice.
+  btn_Check->setAutoDefault(false);
+  connect(btn_Check, &QPushButton::clicked, this, &TFrm_Main::btn_CheckClick);
+  OnKeyPress(*btn_Check, [this](int key) { KeyDown(key); });
+  Label7 = Placed(new QLabel(QStringLiteral("校验码："), GroupBox3), "Label7", 6, 76, 59, 16);
+  edt_Result = Placed(new QLineEdit(GroupBox3), "edt_Result", 6, 94, 374, 24);
+  edt_Result->setReadOnly(true);
+  SetColour(edt_Result, QPalette::Base, kResultBackground);
+  SetColour(edt_Result, QPalette::Text, kGreen);
+  SetPixelSize(edt_Result, 13, true);
+  BuildTextDigestBox();
+
+  Memo1 = Placed(new QPlainTextEdit(QString::fromUtf8(kExplanation), Pnl_Encrypt), "Memo1", 3, 202,
+                 380, 78);
+  Memo1->setFrameShape(QFrame::NoFrame);
+  SetColour(Memo1, QPalette::Base, palette().color(QPalette::Button));
+  // Not a drop target, like the other boxes that have no file drop of their own.
+  Memo1->setAcceptDrops(false);
+}
+
+void TFrm_Main::BuildTextDigestBox() {
+  GroupBox2 = Placed(new QGroupBox(QStringLiteral("MD5字符串加密"), Pnl_Encrypt), "GroupBox2", 2,
+                     124, 467, 77);
+  Label8 = Placed(new QLabel(QStringLiteral("明文"), GroupBox2), "Label8", 5, 23, 41, 13);
+  edt_OldPwd = Placed(new QLineEdit(GroupBox2), "edt_OldPwd", 31, 19, 278, 21);
+  // Qt masks with the platform's own character unless the style says otherwise.
+  edt_OldPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
+  edt_OldPwd->setAcceptDrops(false);
+  CheckBox1 =
+      Placed(new QCheckBox(QStringLiteral("加强安全"), GroupBox2), "CheckBox1", 313, 21, 82, 17);
+  connect(CheckBox1, &QCheckBox::toggled, this, &TFrm_Main::CheckBox1Click);
+  Label9 = Placed(new QLabel(QStringLiteral("密文"), GroupBox2), "Label9", 5, 50, 41, 13);
+  edt_NewPwd = Placed(new QLineEdit(GroupBox2), "edt_NewPwd", 31, 48, 278, 21);
+  SetColour(edt_NewPwd, QPalette::Text, kGreen);
+  edt_NewPwd->setAcceptDrops(false);
+  BitBtn3 = Placed(new QPushButton(QStringLiteral("加密"), GroupBox2), "BitBtn3", 310, 46, 35, 25);
+  connect(BitBtn3, &QPushButton::clicked, this, &TFrm_Main::BitBtn3Click);
+  BitBtn4 = Placed(new QPushButton(QStringLiteral("复制"), GroupBox2), "BitBtn4", 347, 46, 35, 25);
+  connect(BitBtn4, &QPushButton::clicked, this, &TFrm_Main::BitBtn4Click);
+}
+
+void TFrm_Main::btn_CheckClick() {
+  if (!OpenDialog1->Execute()) return;
+  const WaitCursor hourglass;
+  StatusBar1->SetPanelText(1, QString());
+  edt_Result->clear();
+  edt_path->setText(OpenDialog1->FileName());
+  ShowChecksumOf(OpenDialog1->FileName());
+}
+
+void TFrm_Main::KeyDown(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_CheckClick();
+}
+
+void TFrm_Main::ShowChecksumOf(const QString& path) {
+  const std::string file = path.toStdString();
+  QString checksum;
+  try {
+    checksum = QString::fromStdString(GroupedDigestText(Md5OfFile(file)));
+  } catch (...) {
+    // No checksum for bytes that were not read, and no older one beside the new path either.
+    edt_Result->clear();
+    throw;
+  }
+  edt_Result->setText(checksum);
+  StatusBar1->SetPanelText(
+      1, QString::fromStdString(FileNameOf(file)) + QStringLiteral(":校验码已生成！"));
+  if (CB_Copy->isChecked()) CopyAllOf(edt_Result);
+}
+
+void TFrm_Main::CopyAllOf(QLineEdit* box) {
+  box->selectAll();
+  desktop_.SetClipboardText(box->selectedText());
+}
+
+void TFrm_Main::BitBtn3Click() {
+  const QByteArray text = edt_OldPwd->text().toLocal8Bit();
+  edt_NewPwd->setText(
+      QString::fromStdString(Md5HexOfText(std::string_view(text.constData(), text.size()))));
+}
+
+void TFrm_Main::BitBtn4Click() { CopyAllOf(edt_NewPwd); }
+
+void TFrm_Main::CheckBox1Click() {
+  edt_OldPwd->setEchoMode(CheckBox1->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
+}
 
 }  // namespace parvenel::ui

@@ -169,7 +169,8 @@ void TFrm_Main::FormCreate() {
   StatusBar1->SetPanelText(
       0, QStringLiteral("  ") + QString::fromStdString(LocalTimeText("%Y-%m-%d")));
   // Dropped files: install the two boxes' drop handling here.
-  // Checksum panel: empty edt_path and set its height to 25 here.
+  edt_path->clear();
+  edt_path->resize(edt_path->width(), 25);
   LayGaugeInStatusBar(Gauge2);
   LayGaugeInStatusBar(Gauge1);
   // Join panel: clear StopJoin here.

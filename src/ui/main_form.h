@@ -172,8 +172,45 @@ class TFrm_Main : public QWidget {
 
   // ---- Checksum panel (checksum_panel.cpp) ----
  public:
+  // "选择文件并校验": the chosen file's checksum, grouped in upper case, into edt_Result, its name
+  // into the status line and, with CB_Copy ticked, onto the clipboard. A cancel changes nothing.
+  // A file that cannot be read raises FileError and leaves edt_Result and the status line empty.
+  void btn_CheckClick();
+  // Key presses on btn_Check (Qt::Key values): Enter checks once; other keys are left alone.
+  void KeyDown(int key);
+  // "加密": edt_NewPwd = the lower-case MD5 of edt_OldPwd's text as typed, in the system's
+  // 8-bit encoding.
+  void BitBtn3Click();
+  // "复制": all of edt_NewPwd onto the clipboard.
+  void BitBtn4Click();
+  // "加强安全": edt_OldPwd shows "#" for each character while ticked; its text stays the same.
+  void CheckBox1Click();
+
+  QGroupBox* GroupBox3;
+  QLabel* Label6;
+  QLineEdit* edt_path;
+  QLabel* Image2;
+  QCheckBox* CB_Copy;
+  QPushButton* btn_Check;
+  QLabel* Label7;
+  QLineEdit* edt_Result;
+  QGroupBox* GroupBox2;
+  QLabel* Label8;
+  QLineEdit* edt_OldPwd;
+  QCheckBox* CheckBox1;
+  QLabel* Label9;
+  QLineEdit* edt_NewPwd;
+  QPushButton* BitBtn3;
+  QPushButton* BitBtn4;
+  QPlainTextEdit* Memo1;
+
  private:
   void BuildChecksumPanel();
+  void BuildTextDigestBox();
+  // The checksum steps that the button and a drop share: edt_Result is overwritten, or emptied
+  // when the file cannot be read (the FileError goes on); then the status line and the clipboard.
+  void ShowChecksumOf(const QString& path);
+  void CopyAllOf(QLineEdit* box);
 
   // ---- Dropped files (dropped_files.cpp) ----
  public:

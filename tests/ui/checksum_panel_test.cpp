@@ -1,0 +1,164 @@
+#include <QApplication>
+#include <QTest>
+
+#include "temp_dir.h"
+#include "window_test.h"
+
+namespace parvenel::testing {
+namespace {
+
+constexpr char kAbcChecksum[] = "90015098-3CD24FB0-D6963F7D-28E17F72";
+constexpr char kEmptyChecksum[] = "D41D8CD9-8F00B204-E9800998-ECF8427E";
+
+class ChecksumPanelTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    window->SpeedButton3Click();
+  }
+
+  // Answers the open dialog with `path` and presses "选择文件并校验".
+  void CheckFile(const std::string& path) {
+    desktop.SetNextOpenFileName(QString::fromStdString(path));
+    QTest::mouseClick(window->btn_Check, Qt::LeftButton);
+  }
+
+  QString Status() const { return window->StatusBar1->PanelText(1); }
+
+  TempDir dir;
+};
+
+TEST_F(ChecksumPanelTest, CancellingTheDialogChangesNothing) {
+  window->edt_path->setText(QStringLiteral("/earlier/file"));
+  window->edt_Result->setText(QString::fromUtf8(kAbcChecksum));
+  window->StatusBar1->SetPanelText(1, QStringLiteral("file:校验码已生成！"));
+
+  QTest::mouseClick(window->btn_Check, Qt::LeftButton);
+
+  EXPECT_EQ(desktop.openRequests.size(), 1u);
+  EXPECT_EQ(window->edt_path->text(), QStringLiteral("/earlier/file"));
+  EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_EQ(Status(), QStringLiteral("file:校验码已生成！"));
+  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+struct FileCase {
+  const char* content;
+  bool copy;
+  const char* checksum;
+};
+
+class FileChecksumTest : public ChecksumPanelTest,
+                         public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FileChecksumTest, ShowsTheGroupedChecksumAndNamesTheFile) {
+  const FileCase& c = GetParam();
+  const std::string path = dir / "校验 数据.txt";
+  WriteFile(path, c.content);
+  window->CB_Copy->setChecked(c.copy);
+  window->edt_Result->setText(QStringLiteral("an older checksum"));
+
+  CheckFile(path);
+
+  EXPECT_EQ(window->edt_path->text(), QString::fromStdString(path));
+  EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(c.checksum));
+  EXPECT_EQ(Status(), QStringLiteral("校验 数据.txt:校验码已生成！"));
+  EXPECT_EQ(desktop.clipboardTexts,
+            c.copy ? QStringList{QString::fromUtf8(c.checksum)} : QStringList{});
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileChecksumTest,
+                         ::testing::Values(FileCase{"abc", true, kAbcChecksum},
+                                           FileCase{"abc", false, kAbcChecksum},
+                                           FileCase{"", true, kEmptyChecksum}));
+
+TEST_F(ChecksumPanelTest, AFileThatCannotBeReadShowsTheErrorAndNoChecksum) {
+  WriteFile(dir / "good", "abc");
+  CheckFile(dir / "good");
+  ASSERT_EQ(desktop.clipboardTexts.size(), 1);
+
+  for (const std::string& unreadable : {dir / "missing", dir.Path()}) {
+    SCOPED_TRACE(unreadable);
+    desktop.messages.clear();
+    CheckFile(unreadable);
+
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+    EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromStdString(unreadable)));
+    EXPECT_EQ(window->edt_path->text(), QString::fromStdString(unreadable));
+    EXPECT_TRUE(window->edt_Result->text().isEmpty());
+    EXPECT_TRUE(Status().isEmpty());
+    EXPECT_EQ(desktop.clipboardTexts.size(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+}
+
+class EnterKeyTest : public ChecksumPanelTest,
+                     public ::testing::WithParamInterface<std::pair<Qt::Key, size_t>> {};
+
+TEST_P(EnterKeyTest, EnterOnTheButtonChecksOnce) {
+  const auto [key, checks] = GetParam();
+  WriteFile(dir / "file", "abc");
+  desktop.SetNextOpenFileName(QString::fromStdString(dir / "file"));
+  window->btn_Check->setFocus();
+
+  QTest::keyClick(window->btn_Check, key);
+
+  EXPECT_EQ(desktop.openRequests.size(), checks);
+  EXPECT_EQ(window->edt_Result->text(), checks > 0 ? QString::fromUtf8(kAbcChecksum) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterKeyTest,
+                         ::testing::Values(std::pair{Qt::Key_Return, size_t{1}},
+                                           std::pair{Qt::Key_Enter, size_t{1}},
+                                           std::pair{Qt::Key_A, size_t{0}}));
+
+TEST_F(ChecksumPanelTest, TheTextDigestIsTheFileChecksumOfTheSameBytes) {
+  // Untrimmed, and with characters outside ASCII, which the system's encoding turns into bytes.
+  for (const QString& text : {QString(), QStringLiteral("abc"), QStringLiteral(" 前后 有空格 "),
+                              QStringLiteral("MD5字符串加密\t")}) {
+    SCOPED_TRACE(text.toStdString());
+    window->edt_OldPwd->setText(text);
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    const QByteArray bytes = text.toLocal8Bit();
+    WriteFile(dir / "same bytes", std::string_view(bytes.constData(), bytes.size()));
+    CheckFile(dir / "same bytes");
+
+    EXPECT_EQ(window->edt_NewPwd->text(),
+              window->edt_Result->text().remove(QLatin1Char('-')).toLower());
+  }
+}
+
+TEST_F(ChecksumPanelTest, CopyPutsTheTextDigestOnTheClipboard) {
+  window->edt_OldPwd->setText(QStringLiteral("abc"));
+  QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+
+  QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
+
+  EXPECT_EQ(desktop.clipboardTexts,
+            QStringList{QStringLiteral("900150983cd24fb0d6963f7d28e17f72")});
+}
+
+TEST_F(ChecksumPanelTest, MaskingShowsHashesAndKeepsTheDigest) {
+  window->edt_OldPwd->setText(QStringLiteral("pass 密码"));
+  QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+  const QString digest = window->edt_NewPwd->text();
+
+  QTest::mouseClick(window->CheckBox1, Qt::LeftButton);
+  ASSERT_TRUE(window->CheckBox1->isChecked());
+  EXPECT_EQ(window->edt_OldPwd->displayText(), QStringLiteral("#######"));
+  QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+  EXPECT_EQ(window->edt_NewPwd->text(), digest);
+
+  QTest::mouseClick(window->CheckBox1, Qt::LeftButton);
+  EXPECT_EQ(window->edt_OldPwd->displayText(), QStringLiteral("pass 密码"));
+  QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+  EXPECT_EQ(window->edt_NewPwd->text(), digest);
+}
+
+}  // namespace
+}  // namespace parvenel::testing
