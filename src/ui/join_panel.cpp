@@ -1,7 +1,168 @@
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "join/join_run.h"
+#include "join/piece_list.h"
+#include "platform/path_text.h"
+#include "ui/desktop.h"
+#include "ui/event_hooks.h"
 #include "ui/main_form.h"
+#include "ui/named.h"
+#include "ui/pictures.h"
+#include "ui/window_run_host.h"
 
 namespace parvenel::ui {
 
-void TFrm_Main::BuildJoinPanel() {}
+namespace {
+
+constexpr int kListItemHeight = 13;
+
+struct OrderButton {
+  QPushButton* TFrm_Main::*member;
+  const char* name;
+  int top;
+  const char* hint;
+  const char* glyph;
+  void (TFrm_Main::*handler)();
+};
+
+const OrderButton kOrderButtons[] = {
+    {&TFrm_Main::BitBtn7, "BitBtn7", 16, "字典降序", kSortDescendingGlyph,
+     &TFrm_Main::BitBtn7Click},
+    {&TFrm_Main::btn_asc, "btn_asc", 46, "字典升序", kSortAscendingGlyph, &TFrm_Main::btn_ascClick},
+    {&TFrm_Main::BitBtn8, "BitBtn8", 76, "向上移动", kMoveUpGlyph, &TFrm_Main::BitBtn8Click},
+    {&TFrm_Main::BitBtn9, "BitBtn9", 107, "向下移动", kMoveDownGlyph, &TFrm_Main::BitBtn9Click},
+    {&TFrm_Main::BitBtn10, "BitBtn10", 137, "删除选择", kDeleteGlyph, &TFrm_Main::BitBtn10Click},
+    {&TFrm_Main::BitBtn1, "BitBtn1", 168, "清除列表", kClearGlyph, &TFrm_Main::BitBtn1Click},
+};
+
+QPushButton* NewGlyphButton(QWidget* parent, const char* name, const char* caption,
+                            const char* glyph) {
+  auto* button = Named(new QPushButton(QString::fromUtf8(caption), parent), name);
+  button->setIcon(QIcon(QString::fromUtf8(glyph)));
+  button->setIconSize(QSize(16, 16));
+  return button;
+}
+
+}  // namespace
+
+void TFrm_Main::BuildJoinPanel() {
+  Label10 = Named(new QLabel(QStringLiteral("文件目录"), Pnl_Together), "Label10");
+  Label10->setGeometry(3, 9, 57, 13);
+  edt_TogDir = Named(new QLineEdit(Pnl_Together), "edt_TogDir");
+  edt_TogDir->setGeometry(58, 6, 288, 21);
+  OnFocusLeave(*edt_TogDir, [this] { edt_TogDirExit(); });
+  OnKeyPress(*edt_TogDir, [this](int key) { edt_TogDirKeyDown(key); });
+  BitBtn6 = Named(new QPushButton(QStringLiteral("选择"), Pnl_Together), "BitBtn6");
+  BitBtn6->setGeometry(348, 4, 33, 23);
+  connect(BitBtn6, &QPushButton::clicked, this, &TFrm_Main::BitBtn6Click);
+
+  GroupBox4 = Named(new QGroupBox(QStringLiteral("待合成文件列表"), Pnl_Together), "GroupBox4");
+  GroupBox4->setGeometry(3, 31, 342, 197);
+  ListBox1 = Named(new QListWidget(GroupBox4), "ListBox1");
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setUniformItemSizes(true);
+  ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* fill = new QVBoxLayout(GroupBox4);
+  fill->setContentsMargins(2, 0, 2, 2);
+  fill->addWidget(ListBox1);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFrm_Main::TakeListSelection);
+
+  GroupBox5 = Named(new QGroupBox(QStringLiteral("顺序"), Pnl_Together), "GroupBox5");
+  GroupBox5->setGeometry(343, 31, 39, 197);
+  BuildOrderButtons();
+
+  btn_StartTog = NewGlyphButton(Pnl_Together, "btn_StartTog", "合成", kJoinStartGlyph);
+  btn_StartTog->setGeometry(95, 229, 70, 25);
+  connect(btn_StartTog, &QPushButton::clicked, this, &TFrm_Main::btn_StartTogClick);
+  BitBtn5 = NewGlyphButton(Pnl_Together, "BitBtn5", "停止", kStopGlyph);
+  BitBtn5->setGeometry(178, 229, 70, 25);
+  connect(BitBtn5, &QPushButton::clicked, this, &TFrm_Main::BitBtn5Click);
+  RegisterCancelButton(Pnl_Together, BitBtn5);
+}
+
+void TFrm_Main::BuildOrderButtons() {
+  for (const OrderButton& entry : kOrderButtons) {
+    QPushButton* button = NewGlyphButton(GroupBox5, entry.name, "", entry.glyph);
+    button->setGeometry(8, entry.top, 25, 25);
+    button->setToolTip(QString::fromUtf8(entry.hint));
+    connect(button, &QPushButton::clicked, this, entry.handler);
+    this->*entry.member = button;
+  }
+}
+
+void TFrm_Main::ListFolderOfBox(const QString& folderText) {
+  ListFolderFiles(WithTrailingSeparator(folderText.toStdString()), pieceList_);
+  ShowPieceList();
+}
+
+void TFrm_Main::ShowPieceList() {
+  // The list box reports its own changes as a user's selection; these come from the model.
+  const QSignalBlocker blocker(ListBox1);
+  ListBox1->clear();
+  for (const std::string& name : pieceList_.names) {
+    auto* item = new QListWidgetItem(QString::fromStdString(name), ListBox1);
+    item->setSizeHint(
+        QSize(ListBox1->fontMetrics().horizontalAdvance(item->text()) + 4, kListItemHeight));
+  }
+  if (pieceList_.selected >= 0) ListBox1->setCurrentRow(pieceList_.selected);
+}
+
+void TFrm_Main::TakeListSelection() {
+  const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+  pieceList_.selected = selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
+void TFrm_Main::BitBtn6Click() {
+  edt_TogDir->setText(desktop_.ChooseFolder(QStringLiteral("请选择目录")));
+  ListFolderOfBox(edt_TogDir->text());
+  btn_asc->click();
+}
+
+void TFrm_Main::edt_TogDirExit() { ListFolderOfBox(edt_TogDir->text()); }
+
+void TFrm_Main::edt_TogDirKeyDown(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) ListFolderOfBox(edt_TogDir->text());
+}
+
+void TFrm_Main::BitBtn7Click() {
+  SortDescending(pieceList_);
+  ShowPieceList();
+}
+
+void TFrm_Main::btn_ascClick() {
+  SortAscending(pieceList_);
+  ShowPieceList();
+}
+
+void TFrm_Main::BitBtn8Click() {
+  MoveUp(pieceList_);
+  ShowPieceList();
+}
+
+void TFrm_Main::BitBtn9Click() {
+  MoveDown(pieceList_);
+  ShowPieceList();
+}
+
+void TFrm_Main::BitBtn10Click() {
+  DeleteSelected(pieceList_);
+  ShowPieceList();
+}
+
+void TFrm_Main::BitBtn1Click() {
+  Clear(pieceList_);
+  ShowPieceList();
+}
+
+void TFrm_Main::btn_StartTogClick() {
+  if (pieceList_.names.empty() || !SaveDialog1->Execute()) return;
+  RunScope run(*this);
+  WindowRunHost host(desktop_, *Gauge2, *btn_StartTog, *StatusBar1);
+  parvenel::btn_StartTogClick(pieceList_.names, edt_TogDir->text().toStdString(),
+                              SaveDialog1->FileName().toStdString(), joinState_, host);
+}
+
+void TFrm_Main::BitBtn5Click() { parvenel::BitBtn5Click(joinState_); }
 
 }  // namespace parvenel::ui

@@ -173,7 +173,7 @@ void TFrm_Main::FormCreate() {
   edt_path->resize(edt_path->width(), 25);
   LayGaugeInStatusBar(Gauge2);
   LayGaugeInStatusBar(Gauge1);
-  // Join panel: clear StopJoin here.
+  joinState_.StopJoin = false;
   btn_DivideClick();
 }
 

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "join/join_run.h"
+#include "join/piece_list.h"
 #include "split/split_state.h"
 #include "ui/cancel_key.h"
 #include "ui/file_dialogs.h"
@@ -167,8 +169,50 @@ class TFrm_Main : public QWidget {
 
   // ---- Join panel (join_panel.cpp) ----
  public:
+  // "选择": the folder picker's answer (empty when cancelled) becomes the folder text; the folder
+  // is listed and the list sorted ascending.
+  void BitBtn6Click();
+  // Leaving the folder box, or Enter in it: the text as typed, untrimmed, is listed unsorted.
+  // Other keys do nothing.
+  void edt_TogDirExit();
+  void edt_TogDirKeyDown(int key);
+  // The order buttons: descending, ascending, up, down, delete the selected name, clear.
+  void BitBtn7Click();
+  void btn_ascClick();
+  void BitBtn8Click();
+  void BitBtn9Click();
+  void BitBtn10Click();
+  void BitBtn1Click();
+  // "合成": asks for the output name, then joins the list as it is now, in its order.
+  void btn_StartTogClick();
+  // "停止": the running join ends after the file being appended.
+  void BitBtn5Click();
+
+  QLabel* Label10;
+  QLineEdit* edt_TogDir;
+  QPushButton* BitBtn6;
+  QGroupBox* GroupBox4;
+  // Mirrors the piece list, names and selection; a click on a row selects it in the list too.
+  QListWidget* ListBox1;
+  QGroupBox* GroupBox5;
+  QPushButton* BitBtn7;
+  QPushButton* btn_asc;
+  QPushButton* BitBtn8;
+  QPushButton* BitBtn9;
+  QPushButton* BitBtn10;
+  QPushButton* BitBtn1;
+  QPushButton* btn_StartTog;
+  QPushButton* BitBtn5;
+
  private:
   void BuildJoinPanel();
+  void BuildOrderButtons();
+  void ListFolderOfBox(const QString& folderText);
+  void ShowPieceList();
+  void TakeListSelection();
+
+  PieceList pieceList_;
+  JoinState joinState_;
 
   // ---- Checksum panel (checksum_panel.cpp) ----
  public:
@@ -218,9 +262,33 @@ class TFrm_Main : public QWidget {
   // ---- Help, about and cooperation (info_panels.cpp) ----
   // SpeedButton7 ("合作") is created by the strip; its handler is declared and connected here.
  public:
+  // The about page's links ask the desktop to open a new mail to the maker, or a web shop. What
+  // becomes of the request is not checked.
+  void Label18Click();
+  void Label19Click();
+  void Label20Click();
+  // "合作": the cooperation box with the maker's mail, number and blog.
+  void SpeedButton7Click();
+
+  // The usage help; editable, never saved.
+  QTextEdit* RichEdit1;
+  QLabel* Label12;
+  QFrame* Bevel1;
+  QLabel* Lbl_Version;
+  QLabel* Label13;
+  QLabel* Label14;
+  QLabel* Label15;
+  QLabel* Label18;
+  QLabel* Label16;
+  QLabel* Label19;
+  QLabel* Label20;
+  QFrame* Bevel2;
+  QLabel* Label17;
+
  private:
   void BuildHelpPanel();
   void BuildAboutPanel();
+  void BuildAboutLinks();
 };
 
 }  // namespace parvenel::ui
