@@ -168,7 +168,7 @@ void TFrm_Main::FormCreate() {
   CentreOnScreen();
   StatusBar1->SetPanelText(
       0, QStringLiteral("  ") + QString::fromStdString(LocalTimeText("%Y-%m-%d")));
-  // Dropped files: install the two boxes' drop handling here.
+  InstallDropHandlers();
   edt_path->clear();
   edt_path->resize(edt_path->width(), 25);
   LayGaugeInStatusBar(Gauge2);

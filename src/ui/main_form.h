@@ -258,7 +258,19 @@ class TFrm_Main : public QWidget {
 
   // ---- Dropped files (dropped_files.cpp) ----
  public:
+  // Files dropped from the file manager onto edt_path, in the order dragged: status line and
+  // edt_path emptied, then the first file is checked as by "选择文件并校验" (no hourglass; the
+  // others are ignored).
+  void PathEditWndProc(const QStringList& files);
+  // Files dropped onto edt_src: status line emptied, the first file becomes the one to split.
+  // Lab_SizeInfo follows only when the box next loses the focus.
+  void SourceEditWndProc(const QStringList& files);
+
  private:
+  // Lets edt_path and edt_src take dropped files. Everything else they do, typing, selecting, the
+  // context menu and a drop of plain text, stays as it was.
+  void InstallDropHandlers();
+
   // ---- Help, about and cooperation (info_panels.cpp) ----
   // SpeedButton7 ("合作") is created by the strip; its handler is declared and connected here.
  public:

@@ -1,0 +1,224 @@
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+#include "platform/files.h"
+#include "temp_dir.h"
+#include "window_test.h"
+
+namespace parvenel::testing {
+namespace {
+
+constexpr char kAbcChecksum[] = "90015098-3CD24FB0-D6963F7D-28E17F72";
+constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+// What a file manager offers when files are dragged: their addresses, also as text.
+std::unique_ptr<QMimeData> FileDrag(const std::vector<std::string>& paths) {
+  auto data = std::make_unique<QMimeData>();
+  QList<QUrl> urls;
+  for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+  data->setUrls(urls);
+  data->setText(data->text());
+  return data;
+}
+
+std::unique_ptr<QMimeData> TextDrag(const QString& text) {
+  auto data = std::make_unique<QMimeData>();
+  data->setText(text);
+  return data;
+}
+
+// A drag from another program over `target`, then the drop, as Qt delivers them: to the nearest
+// widget from `target` up that accepts drops, and the drop only if that widget took the drag.
+// True when the drop was taken.
+bool DragAndDrop(QWidget* target, const QMimeData& data) {
+  while (target != nullptr && !target->acceptDrops()) target = target->parentWidget();
+  if (target == nullptr || !target->isVisible()) return false;
+  const QPoint centre = target->rect().center();
+  QDragEnterEvent enter(centre, kFileManagerActions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(centre, kFileManagerActions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  if (!enter.isAccepted() || !move.isAccepted()) return false;
+  QDropEvent drop(centre, kFileManagerActions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+// The focus moving on to another control, without depending on the window being the active one.
+void Leave(QWidget* widget) {
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(widget, &leave);
+}
+
+class DroppedFilesTest : public WindowTest {
+ protected:
+  QString Status() const { return window->StatusBar1->PanelText(1); }
+
+  TempDir dir;
+};
+
+TEST_F(DroppedFilesTest, ThePathBoxChecksTheFirstOfThreeFiles) {
+  WriteFile(dir / "first.txt", "abc");
+  WriteFile(dir / "second.txt", "second");
+  WriteFile(dir / "third.txt", "third");
+  window->SpeedButton3Click();
+  window->edt_path->setText(QStringLiteral("typed"));
+  window->edt_Result->setText(QStringLiteral("an older checksum"));
+  window->StatusBar1->SetPanelText(1, QStringLiteral("older status"));
+
+  ASSERT_TRUE(DragAndDrop(window->edt_path,
+                          *FileDrag({dir / "first.txt", dir / "second.txt", dir / "third.txt"})));
+
+  EXPECT_EQ(window->edt_path->text(), QString::fromStdString(dir / "first.txt"));
+  EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_EQ(Status(), QStringLiteral("first.txt:校验码已生成！"));
+  EXPECT_EQ(desktop.clipboardTexts, QStringList{QString::fromUtf8(kAbcChecksum)});
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(DroppedFilesTest, WithoutCopyTheClipboardIsLeftAloneAlsoForTheSameFileTwice) {
+  WriteFile(dir / "file", "abc");
+  window->SpeedButton3Click();
+  window->CB_Copy->setChecked(false);
+
+  for (int drop = 0; drop < 2; ++drop) {
+    ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({dir / "file"})));
+    EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  }
+  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+}
+
+TEST_F(DroppedFilesTest, ALongPathArrivesWhole) {
+  std::string folder = dir.Path();
+  for (char name : {'a', 'b', 'c'}) {
+    folder += '/' + std::string(120, name);
+    CreateDirectories(folder);
+  }
+  const std::string path = folder + "/file";
+  WriteFile(path, "abc");
+  window->SpeedButton3Click();
+
+  ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({path})));
+
+  EXPECT_GT(path.size(), 360u);
+  EXPECT_EQ(window->edt_path->text(), QString::fromStdString(path));
+  EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+}
+
+TEST_F(DroppedFilesTest, AFolderOrAMissingFileShowsTheErrorAndNoChecksum) {
+  WriteFile(dir / "good", "abc");
+  window->SpeedButton3Click();
+  ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({dir / "good"})));
+  ASSERT_EQ(desktop.clipboardTexts.size(), 1);
+
+  for (const std::string& unreadable : {dir.Path(), dir / "missing"}) {
+    SCOPED_TRACE(unreadable);
+    desktop.messages.clear();
+
+    DragAndDrop(window->edt_path, *FileDrag({unreadable}));
+
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+    EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromStdString(unreadable)));
+    EXPECT_EQ(window->edt_path->text(), QString::fromStdString(unreadable));
+    EXPECT_TRUE(window->edt_Result->text().isEmpty());
+    EXPECT_TRUE(Status().isEmpty());
+    EXPECT_EQ(desktop.clipboardTexts.size(), 1);
+  }
+}
+
+TEST_F(DroppedFilesTest, TheSourceBoxTakesTheFirstFileAndTheSizeLineWaitsForTheFocus) {
+  WriteFile(dir / "first", "abc");
+  WriteFile(dir / "second", "second");
+  window->edt_src->setText(QString::fromStdString(dir / "missing"));
+  Leave(window->edt_src);
+  ASSERT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("待分割文件不存在"));
+  window->StatusBar1->SetPanelText(1, QStringLiteral("older status"));
+
+  ASSERT_TRUE(DragAndDrop(window->edt_src, *FileDrag({dir / "first", dir / "second"})));
+
+  EXPECT_EQ(window->edt_src->text(), QString::fromStdString(dir / "first"));
+  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("待分割文件不存在"));
+  EXPECT_TRUE(window->edt_path->text().isEmpty());
+  EXPECT_TRUE(window->edt_Result->text().isEmpty());
+
+  Leave(window->edt_src);
+  EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("当前待分割文件大小为:3字节"));
+}
+
+TEST_F(DroppedFilesTest, AFolderDroppedAsTheSourceIsNoFileToSplit) {
+  TempDir destination;
+  window->edt_des->setText(QString::fromStdString(destination.Path()));
+
+  ASSERT_TRUE(DragAndDrop(window->edt_src, *FileDrag({dir.Path()})));
+  EXPECT_EQ(window->edt_src->text(), QString::fromStdString(dir.Path()));
+  QTest::mouseClick(window->btn_Start, Qt::LeftButton);
+
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("待分割文件不存在"));
+  EXPECT_TRUE(ListDirectory(destination.Path()).empty());
+}
+
+struct DropBox {
+  const char* name;
+  void (ui::TFrm_Main::*showPanel)();
+};
+
+class DropBoxTest : public DroppedFilesTest, public ::testing::WithParamInterface<DropBox> {};
+
+TEST_P(DropBoxTest, TypingAndTextDropsReachTheBoxAsBefore) {
+  (window.get()->*GetParam().showPanel)();
+  auto* box = window->findChild<QLineEdit*>(QString::fromUtf8(GetParam().name));
+  ASSERT_NE(box, nullptr);
+
+  QTest::keyClicks(box, QStringLiteral("typed"));
+  ASSERT_TRUE(DragAndDrop(box, *TextDrag(QStringLiteral("dropped"))));
+
+  EXPECT_TRUE(box->text().contains(QStringLiteral("typed")));
+  EXPECT_TRUE(box->text().contains(QStringLiteral("dropped")));
+  EXPECT_TRUE(window->edt_Result->text().isEmpty());
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, DropBoxTest,
+                         ::testing::Values(DropBox{"edt_path", &ui::TFrm_Main::SpeedButton3Click},
+                                           DropBox{"edt_src", &ui::TFrm_Main::btn_DivideClick}));
+
+QString TextOf(const QWidget* widget) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(widget)) return memo->toPlainText();
+  return QString();
+}
+
+TEST_F(DroppedFilesTest, OtherControlsTakeNoFileDrop) {
+  WriteFile(dir / "file", "abc");
+  window->SpeedButton3Click();
+  window->edt_OldPwd->setText(QStringLiteral("text"));
+  window->edt_NewPwd->setText(QStringLiteral("digest"));
+  window->edt_Result->setText(QStringLiteral("checksum"));
+
+  for (const char* name : {"edt_OldPwd", "edt_NewPwd", "edt_Result", "Memo1", "btn_Check", "Label6",
+                           "Image2", "CB_Copy", "GroupBox2"}) {
+    SCOPED_TRACE(name);
+    auto* control = window->findChild<QWidget*>(QString::fromUtf8(name));
+    ASSERT_NE(control, nullptr);
+    const QString before = TextOf(control);
+
+    EXPECT_FALSE(DragAndDrop(control, *FileDrag({dir / "file"})));
+
+    EXPECT_EQ(TextOf(control), before);
+  }
+  EXPECT_TRUE(window->edt_path->text().isEmpty());
+  EXPECT_EQ(window->edt_Result->text(), QStringLiteral("checksum"));
+  EXPECT_TRUE(window->StatusBar1->PanelText(1).isEmpty());
+  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+}  // namespace
+}  // namespace parvenel::testing
