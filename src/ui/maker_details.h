@@ -6,7 +6,7 @@ namespace parvenel::ui {
 
 inline constexpr char kMakerAuthor[] = "Parvenel Team";
 inline constexpr char kMakerQq[] = "80012345";
-inline constexpr char kMakerEmail[] = "parvenel@example.com";
+inline constexpr char kMakerEmail[] = "team@example.org";
 inline constexpr char kMakerShop1[] = "http://shop.example.com/parvenel";
 inline constexpr char kMakerShop2[] = "http://store.example.net/parvenel";
 inline constexpr char kMakerBlog[] = "http://blog.example.org/parvenel";
