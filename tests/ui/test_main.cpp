@@ -7,6 +7,11 @@
 #include "fake_desktop.h"
 #include "ui/application.h"
 
+#ifdef PARVENEL_LSAN_OPTIONS
+// Read by LeakSanitizer before main(); tests/ui/CMakeLists.txt says why.
+extern "C" const char* __lsan_default_options() { return PARVENEL_LSAN_OPTIONS; }
+#endif
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::setlocale(LC_ALL, "");
