@@ -14,9 +14,9 @@ class SpinEdit : public QSpinBox {
   // A box for `minimum` to `maximum` (minimum <= value <= maximum) showing `value`.
   SpinEdit(int minimum, int maximum, int value, QWidget* parent);
 
-  // value() always follows the text: a whole number held within the range, or the minimum for any
-  // other text ("", "1.5", "abc"). The text itself changes only when the focus leaves the box, and
-  // only for an out-of-range number.
+  // The inherited value() always follows the text: a whole number held within the range, or the
+  // minimum for any other text ("", "1.5", "abc"). The text itself changes only when the focus
+  // leaves the box, and only for an out-of-range number.
 
  protected:
   // Every text is acceptable, so pasted text goes in unfiltered; typing is filtered by keys.
