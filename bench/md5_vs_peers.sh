@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times `parvenel-cli md5` against `md5sum` and `openssl dgst -md5` on one cached 1 GiB file,
 # interleaved in rounds (ours, md5sum, openssl, with the order rotated each round), and prints each
-# command's median time and peak resident memory and the median ratios ours/peer with min-max.
+# command's median time, CPU time and peak resident memory, and the median ratios ours/peer with
+# min-max. CPU time (user + system) is the steadier figure on a machine shared with other work.
 # Usage: bench/md5_vs_peers.sh [PARVENEL_CLI [FOLDER]]
 #   PARVENEL_CLI defaults to build/src/cli/parvenel-cli, FOLDER (for the 1 GiB file) to /tmp;
 #   ROUNDS=N sets the number of rounds (default 9).
@@ -41,14 +42,14 @@ for name in parvenel-cli openssl; do
   fi
 done
 
-# One timed run: "<name> <nanoseconds> <peak RSS KiB>".
+# One timed run: "<name> <nanoseconds> <peak RSS KiB> <user seconds> <system seconds>".
 timed() {
   local start end
   command_of "$1"
   start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$work/rss" "${command[@]}" >/dev/null
+  /usr/bin/time -f "%M %U %S" -o "$work/usage" "${command[@]}" >/dev/null
   end=$(date +%s%N)
-  echo "$1 $((end - start)) $(tail -n 1 "$work/rss")"
+  echo "$1 $((end - start)) $(tail -n 1 "$work/usage")"
 }
 
 results=()
@@ -61,19 +62,20 @@ done
 python3 - "$rounds" "${results[@]}" <<'PY'
 import statistics, sys
 rounds = int(sys.argv[1])
-runs = {}
+runs = {}  # name -> [(wall seconds, cpu seconds, peak RSS KiB)]
 for line in sys.argv[2:]:
-    name, nanoseconds, rss = line.split()
-    runs.setdefault(name, []).append((int(nanoseconds) / 1e9, int(rss)))
+    name, nanoseconds, rss, user, system = line.split()
+    runs.setdefault(name, []).append((int(nanoseconds) / 1e9, float(user) + float(system), int(rss)))
 print(f"MD5 of one cached 1 GiB file, {rounds} interleaved rounds")
 for name, times in runs.items():
-    seconds = [t for t, _ in times]
-    print(f"  {name:13s} median {statistics.median(seconds):.3f} s "
-          f"(min {min(seconds):.3f}, max {max(seconds):.3f}), "
-          f"peak RSS {max(r for _, r in times) / 1024:.1f} MiB")
-ours = [t for t, _ in runs["parvenel-cli"]]
+    wall = [t[0] for t in times]
+    cpu = [t[1] for t in times]
+    print(f"  {name:13s} time median {statistics.median(wall):.3f} s "
+          f"(min {min(wall):.3f}, max {max(wall):.3f}), "
+          f"CPU median {statistics.median(cpu):.2f} s, peak RSS {max(t[2] for t in times) / 1024:.1f} MiB")
 for peer in ("md5sum", "openssl"):
-    ratios = [o / p for o, (p, _) in zip(ours, runs[peer])]
-    print(f"  time parvenel-cli/{peer}: median {statistics.median(ratios):.3f}x "
-          f"(min {min(ratios):.3f}x, max {max(ratios):.3f}x)")
+    for what, index in (("time", 0), ("CPU", 1)):
+        ratios = [o[index] / p[index] for o, p in zip(runs["parvenel-cli"], runs[peer])]
+        print(f"  {what} parvenel-cli/{peer}: median {statistics.median(ratios):.3f}x "
+              f"(min {min(ratios):.3f}x, max {max(ratios):.3f}x)")
 PY
