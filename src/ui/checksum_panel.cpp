@@ -86,6 +86,8 @@ void TFrm_Main::BuildChecksumPanel() {
   Memo1 = Placed(new QPlainTextEdit(QString::fromUtf8(kExplanation), Pnl_Encrypt), "Memo1", 3, 202,
                  380, 78);
   Memo1->setFrameShape(QFrame::NoFrame);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SetColour(Memo1, QPalette::Base, palette().color(QPalette::Button));
   // Not a drop target, like the other boxes that have no file drop of their own.
   Memo1->setAcceptDrops(false);
