@@ -286,6 +286,8 @@ TEST_F(JoinPanelTest, AnOutputThatCannotBeCreatedIsShownAsAnError) {
   Join(outputs.Path() + "/missing/joined.bin");
 
   ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_TRUE(desktop.messages[0].text.contains(QStringLiteral("/missing/")))
+      << desktop.messages[0].text.toStdString();
   EXPECT_EQ(desktop.messages[0].caption, TestApplication().Title());
   EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
   EXPECT_TRUE(window->btn_StartTog->isEnabled());
