@@ -33,8 +33,8 @@ struct AboutLabel {
   QLabel* TFrm_Main::*member;
   const char* name;
   QRect geometry;  // an empty size: as large as the text needs
-  const char* prefix;
-  const char* value;
+  const char* text;
+  const char* detail;  // the maker's setting that follows the text
   bool black;
 };
 
@@ -119,7 +119,7 @@ void TFrm_Main::BuildHelpPanel() {
 void TFrm_Main::BuildAboutPanel() {
   for (const AboutLabel& entry : kAboutLabels) {
     QLabel* label =
-        NewLabel(Pnl_About, entry.name, Utf8(entry.prefix) + Utf8(entry.value), entry.geometry);
+        NewLabel(Pnl_About, entry.name, Utf8(entry.text) + Utf8(entry.detail), entry.geometry);
     if (entry.black) SetTextColour(*label, Qt::black);
     this->*entry.member = label;
   }
