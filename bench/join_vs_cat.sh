@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Joins ten cached 100 MiB pieces with `parvenel-cli join --pieces` and with `cat`, interleaved
-# (ours, cat, ours, cat...), and prints the median time ratio ours/cat with its min-max, and the
-# peak resident memory of each.
+# in one run, and prints the median time ratio ours/cat with its min-max, and the peak resident
+# memory of each.
 # Usage: bench/join_vs_cat.sh [PARVENEL_CLI] (default build/src/cli/parvenel-cli); ROUNDS=N.
 set -euo pipefail
 
@@ -37,15 +37,27 @@ timed() {
   echo "$((end - start)) $(awk -F': ' '/Maximum resident/ {print $2}' "$work/time.txt")"
 }
 
+"$cli" join --output "$work/out" --pieces "${pieces[@]}" >/dev/null
+if ! cat "${pieces[@]}" | cmp -s - "$work/out"; then
+  echo "parvenel-cli did not join the pieces as cat does" >&2
+  exit 1
+fi
+
+run_ours() { timed "$cli" join --output "$work/out" --pieces "${pieces[@]}"; }
+run_cat() { timed sh -c 'out=$1; shift; exec cat "$@" >"$out"' sh "$work/out" "${pieces[@]}"; }
+
+# Whichever command runs first in a pair is slower here (cat against itself reads 1.1x), so the
+# pairs alternate: ours, cat, cat, ours, ours, cat...
 ours=()
 theirs=()
 for ((round = 1; round <= rounds; round++)); do
-  ours+=("$(timed "$cli" join --output "$work/out" --pieces "${pieces[@]}")")
-  if ((round == 1)) && ! cat "${pieces[@]}" | cmp -s - "$work/out"; then
-    echo "parvenel-cli joined the pieces wrongly" >&2
-    exit 1
+  if ((round % 2 == 1)); then
+    ours+=("$(run_ours)")
+    theirs+=("$(run_cat)")
+  else
+    theirs+=("$(run_cat)")
+    ours+=("$(run_ours)")
   fi
-  theirs+=("$(timed sh -c 'out=$1; shift; exec cat "$@" >"$out"' sh "$work/out" "${pieces[@]}")")
 done
 rm -f "$work/out"
 
