@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/path_text.h"
+#include "platform/start_control_guard.h"
 #include "split/result_folder.h"
 #include "split/split_messages.h"
 #include "split/split_plan.h"
@@ -13,18 +14,6 @@
 namespace parvenel {
 
 namespace {
-
-// Keeps the start control disabled for the length of a run, whatever ends it.
-class StartDisabled {
- public:
-  explicit StartDisabled(RunHost& host) : host_(host) { host_.SetStartEnabled(false); }
-  ~StartDisabled() { host_.SetStartEnabled(true); }
-  StartDisabled(const StartDisabled&) = delete;
-  StartDisabled& operator=(const StartDisabled&) = delete;
-
- private:
-  RunHost& host_;
-};
 
 // The plan runs after the result folder exists; a plan that fails takes the still empty folder
 // with it.
@@ -53,7 +42,7 @@ SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunH
   state.ResultDir = CreateResultFolder(destination, LocalTimeText("%H%M%S"));
   host.ShowPlanInfo(PlanInResultFolder(options, state, host));
 
-  const StartDisabled disabled(host);
+  const StartControlGuard startDisabled(host);
   state.StopSplit = false;
   if (!SplitFile(source, state.ResultDir, state, host)) {
     host.ShowMessage(kSplitStoppedText, kInformationCaption, MessageIcon::kInformation);

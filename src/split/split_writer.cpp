@@ -36,7 +36,9 @@ SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int
     bytes = pieceSize - inPiece;
     pieceDone = true;
   }
-  return {bytes, pieceDone || inPiece + bytes == pieceSize};
+  // The source may also end exactly on a chunk boundary inside a piece: that piece is complete
+  // too, so the gauge counts it.
+  return {bytes, pieceDone || inPiece + bytes == pieceSize || done + bytes == sourceSize};
 }
 
 bool SplitFile(const std::string& sourcePath, const std::string& folder, const SplitState& state,

@@ -20,7 +20,7 @@ struct SplitStep {
 
 // The next step when `done` of `sourceSize` bytes are copied and `inPiece` of them went into the
 // current piece of `pieceSize` bytes (all 64-bit; requires done < sourceSize and inPiece <
-// pieceSize). A piece closes when it is full or the source ends within the step's full chunk.
+// pieceSize). A piece closes when it is full or the source ends with the step.
 SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int64_t inPiece);
 
 // Writes the file at `sourcePath` into pieces of state.PieceSize bytes in `folder`, which exists

@@ -89,8 +89,6 @@ void TFrm_Main::BuildChecksumPanel() {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SetColour(Memo1, QPalette::Base, palette().color(QPalette::Button));
-  // Not a drop target, like the other boxes that have no file drop of their own.
-  Memo1->setAcceptDrops(false);
 }
 
 void TFrm_Main::BuildTextDigestBox() {
@@ -100,14 +98,12 @@ void TFrm_Main::BuildTextDigestBox() {
   edt_OldPwd = Placed(new QLineEdit(GroupBox2), "edt_OldPwd", 31, 19, 278, 21);
   // Qt masks with the platform's own character unless the style says otherwise.
   edt_OldPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
-  edt_OldPwd->setAcceptDrops(false);
   CheckBox1 =
       Placed(new QCheckBox(QStringLiteral("加强安全"), GroupBox2), "CheckBox1", 313, 21, 82, 17);
   connect(CheckBox1, &QCheckBox::toggled, this, &TFrm_Main::CheckBox1Click);
   Label9 = Placed(new QLabel(QStringLiteral("密文"), GroupBox2), "Label9", 5, 50, 41, 13);
   edt_NewPwd = Placed(new QLineEdit(GroupBox2), "edt_NewPwd", 31, 48, 278, 21);
   SetColour(edt_NewPwd, QPalette::Text, kGreen);
-  edt_NewPwd->setAcceptDrops(false);
   BitBtn3 = Placed(new QPushButton(QStringLiteral("加密"), GroupBox2), "BitBtn3", 310, 46, 35, 25);
   connect(BitBtn3, &QPushButton::clicked, this, &TFrm_Main::BitBtn3Click);
   BitBtn4 = Placed(new QPushButton(QStringLiteral("复制"), GroupBox2), "BitBtn4", 347, 46, 35, 25);

@@ -6,6 +6,7 @@
 
 #include "platform/locale.h"
 #include "ui/desktop.h"
+#include "ui/named.h"
 #include "ui/pictures.h"
 
 // Resources compiled into a static library are registered only when asked for by name, and the
@@ -57,12 +58,6 @@ const ContentPanel kContentPanels[] = {
     {&TFrm_Main::Pnl_Encrypt, "Pnl_Encrypt"}, {&TFrm_Main::Pnl_Help, "Pnl_Help"},
     {&TFrm_Main::Pnl_About, "Pnl_About"},
 };
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromUtf8(name));
-  return widget;
-}
 
 QFrame* NewPanel(QWidget* parent, const char* name, QFrame::Shadow shadow) {
   auto* panel = Named(new QFrame(parent), name);

@@ -34,6 +34,8 @@ TEST(NextSplitStep, CutsAtChunksPieceEndsAndTheSourceEnd) {
       {8 * kMiB, 0, 4 * kMiB, 0, {4 * kMiB, true}},
       {3, 1, 1, 0, {1, true}},
       {10, 8, 4, 0, {2, true}},
+      // The source ends on a chunk boundary inside a piece.
+      {8 * kMiB, 4 * kMiB, 10 * kMiB, 4 * kMiB, {4 * kMiB, true}},
       // Pieces beyond 32 bits.
       {5 * kGiB, 0, 3 * kGiB, 0, {4 * kMiB, false}},
       {5 * kGiB, 3 * kGiB - kMiB, 3 * kGiB, 3 * kGiB - kMiB, {kMiB, true}},
@@ -96,6 +98,12 @@ TEST_F(SplitFileTest, AnExactMultipleMakesNoExtraPiece) {
   EXPECT_EQ(PieceNames(), (std::vector<std::string>{"Part01", "Part02", "Part03"}));
   EXPECT_EQ(host.progressPosition, 3);
   EXPECT_EQ(Piece("Part03").size(), static_cast<size_t>(2 * kMiB));
+}
+
+TEST_F(SplitFileTest, TheGaugeCountsALastPieceThatEndsOnAStepBoundary) {
+  Split(8 * kMiB, 10 * kMiB);
+  EXPECT_EQ(PieceNames(), std::vector<std::string>{"Part01"});
+  EXPECT_EQ(host.progressPosition, 1);
 }
 
 TEST_F(SplitFileTest, AnEmptySourceGetsOneEmptyPiece) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTest>
+#include <ostream>
 
 #include "temp_dir.h"
 #include "window_test.h"
@@ -48,6 +49,10 @@ struct FileCase {
   bool copy;
   const char* checksum;
 };
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << '"' << c.content << (c.copy ? "\" copied" : "\" not copied");
+}
 
 class FileChecksumTest : public ChecksumPanelTest,
                          public ::testing::WithParamInterface<FileCase> {};

@@ -1,8 +1,10 @@
+#include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/files.h"
@@ -169,6 +171,8 @@ struct DropBox {
   void (ui::TFrm_Main::*showPanel)();
 };
 
+void PrintTo(const DropBox& box, std::ostream* os) { *os << box.name; }
+
 class DropBoxTest : public DroppedFilesTest, public ::testing::WithParamInterface<DropBox> {};
 
 TEST_P(DropBoxTest, TypingAndTextDropsReachTheBoxAsBefore) {
@@ -197,21 +201,36 @@ QString TextOf(const QWidget* widget) {
 
 TEST_F(DroppedFilesTest, OtherControlsTakeNoFileDrop) {
   WriteFile(dir / "file", "abc");
-  window->SpeedButton3Click();
   window->edt_OldPwd->setText(QStringLiteral("text"));
   window->edt_NewPwd->setText(QStringLiteral("digest"));
   window->edt_Result->setText(QStringLiteral("checksum"));
+  const struct {
+    void (ui::TFrm_Main::*showPanel)();
+    std::vector<const char*> names;
+  } panels[] = {
+      {&ui::TFrm_Main::SpeedButton3Click,
+       {"edt_OldPwd", "edt_NewPwd", "edt_Result", "Memo1", "btn_Check", "Label6", "Image2",
+        "CB_Copy", "GroupBox2"}},
+      {&ui::TFrm_Main::btn_DivideClick, {"edt_des", "Lab_SizeInfo", "GroupBox1"}},
+      {&ui::TFrm_Main::SpeedButton2Click, {"edt_TogDir", "ListBox1"}},
+      {&ui::TFrm_Main::SpeedButton5Click, {"RichEdit1"}},
+  };
 
-  for (const char* name : {"edt_OldPwd", "edt_NewPwd", "edt_Result", "Memo1", "btn_Check", "Label6",
-                           "Image2", "CB_Copy", "GroupBox2"}) {
-    SCOPED_TRACE(name);
-    auto* control = window->findChild<QWidget*>(QString::fromUtf8(name));
-    ASSERT_NE(control, nullptr);
-    const QString before = TextOf(control);
+  for (const auto& panel : panels) {
+    (window.get()->*panel.showPanel)();
+    for (const char* name : panel.names) {
+      SCOPED_TRACE(name);
+      auto* control = window->findChild<QWidget*>(QString::fromUtf8(name));
+      ASSERT_NE(control, nullptr);
+      const QString before = TextOf(control);
 
-    EXPECT_FALSE(DragAndDrop(control, *FileDrag({dir / "file"})));
+      // A scroll area's drags arrive at its viewport.
+      auto* area = qobject_cast<QAbstractScrollArea*>(control);
+      EXPECT_FALSE(DragAndDrop(area != nullptr ? area->viewport() : control,
+                               *FileDrag({dir / "file"})));
 
-    EXPECT_EQ(TextOf(control), before);
+      EXPECT_EQ(TextOf(control), before);
+    }
   }
   EXPECT_TRUE(window->edt_path->text().isEmpty());
   EXPECT_EQ(window->edt_Result->text(), QStringLiteral("checksum"));
