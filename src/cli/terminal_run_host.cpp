@@ -90,8 +90,8 @@ void TerminalRunHost::Redraw() {
   const double seconds = std::chrono::duration<double>(lastDrawn_ - started_).count();
   const double perSecond = seconds > 0 ? static_cast<double>(bytesDone_) / seconds : 0;
   std::cerr << "\r\033[K" << position_ << "/" << maximum_ << " " << countedThings_ << ", "
-            << MebibyteText(static_cast<double>(bytesDone_)) << ", "
-            << MebibyteText(perSecond) << "/s" << std::flush;
+            << MebibyteText(static_cast<double>(bytesDone_)) << ", " << MebibyteText(perSecond)
+            << "/s" << std::flush;
 }
 
 void TerminalRunHost::EraseLine() {

@@ -22,8 +22,7 @@ class TerminalRunHost : public RunHost {
   // The exit status the messages so far call for: 1 after an error, 130 after Ctrl-C, else 0.
   int ExitStatus() const;
 
-  void ShowMessage(const std::string& text, const std::string& caption,
-                   MessageIcon icon) override;
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
   void ShowPlanInfo(const std::string& text) override;
   void SetProgressRange(int minimum, int maximum) override;
   void SetProgressPosition(int position) override;

@@ -195,8 +195,8 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& path) {
       type = FileExists(full) ? DT_REG : DirectoryExists(full) ? DT_DIR : DT_UNKNOWN;
     }
     if (type != DT_REG && type != DT_DIR) continue;
-    entries.push_back({name, type == DT_REG ? EntryKind::kFile : EntryKind::kDirectory,
-                       name.front() == '.'});
+    entries.push_back(
+        {name, type == DT_REG ? EntryKind::kFile : EntryKind::kDirectory, name.front() == '.'});
   }
   ::closedir(dir);
   return entries;

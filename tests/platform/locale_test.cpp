@@ -25,8 +25,10 @@ TEST(CompareTextIgnoreCase, IgnoresCaseAndOrdersByText) {
 }
 
 TEST(LocalTimeText, FormatsTheCurrentTime) {
-  EXPECT_TRUE(std::regex_match(LocalTimeText("%H%M%S"), std::regex("[0-2][0-9][0-5][0-9][0-6][0-9]")));
-  EXPECT_TRUE(std::regex_match(LocalTimeText("%Y-%m-%d"), std::regex("[0-9]{4}-[01][0-9]-[0-3][0-9]")));
+  EXPECT_TRUE(
+      std::regex_match(LocalTimeText("%H%M%S"), std::regex("[0-2][0-9][0-5][0-9][0-6][0-9]")));
+  EXPECT_TRUE(
+      std::regex_match(LocalTimeText("%Y-%m-%d"), std::regex("[0-9]{4}-[01][0-9]-[0-3][0-9]")));
 }
 
 TEST(DecimalSeparator, FollowsTheCLocale) {

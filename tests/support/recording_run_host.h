@@ -31,8 +31,7 @@ class RecordingRunHost : public RunHost {
   int64_t bytesDone = 0;
   int pumps = 0;
 
-  void ShowMessage(const std::string& text, const std::string& caption,
-                   MessageIcon icon) override {
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
     messages.push_back({text, caption, icon});
     events.push_back("message " + text);
   }

@@ -226,8 +226,8 @@ TEST_F(DroppedFilesTest, OtherControlsTakeNoFileDrop) {
 
       // A scroll area's drags arrive at its viewport.
       auto* area = qobject_cast<QAbstractScrollArea*>(control);
-      EXPECT_FALSE(DragAndDrop(area != nullptr ? area->viewport() : control,
-                               *FileDrag({dir / "file"})));
+      EXPECT_FALSE(
+          DragAndDrop(area != nullptr ? area->viewport() : control, *FileDrag({dir / "file"})));
 
       EXPECT_EQ(TextOf(control), before);
     }
