@@ -15,13 +15,12 @@
 #include "platform/file_error.h"
 #include "platform/files.h"
 #include "recording_run_host.h"
-#include "split_test_files.h"
 #include "temp_dir.h"
 
 namespace parvenel {
 namespace {
 
-using testing::ReadWholeFile;
+using testing::ReadFile;
 using testing::RecordingRunHost;
 using testing::TempDir;
 using testing::WriteFile;
@@ -49,7 +48,7 @@ class StartSplitTest : public ::testing::Test {
   }
 
   void WriteSource(size_t size) {
-    source = testing::QuickRandomBytes(size, 7);
+    source = testing::RandomBytes(size, 7);
     WriteFile(dir / "source", source);
   }
 
@@ -57,7 +56,7 @@ class StartSplitTest : public ::testing::Test {
   std::vector<std::string> Pieces() const {
     std::vector<std::string> pieces;
     for (const std::string& name : SortedNames(state.ResultDir)) {
-      pieces.push_back(ReadWholeFile(state.ResultDir + name));
+      pieces.push_back(ReadFile(state.ResultDir + name));
     }
     return pieces;
   }
@@ -163,11 +162,11 @@ TEST_F(StartSplitTest, SplitsInOneSecondGetTheirOwnFolders) {
   EXPECT_NE(state.ResultDir, first);
 
   EXPECT_EQ(SortedNames(first), std::vector<std::string>{"Part01"});
-  EXPECT_TRUE(ReadWholeFile(first + "Part01") == source);
+  EXPECT_TRUE(ReadFile(first + "Part01") == source);
   EXPECT_EQ(PieceSizes(), (std::vector<size_t>{400, 400, 200}));
   for (const std::string& folder : taken) {
     EXPECT_EQ(SortedNames(folder), std::vector<std::string>{"Part01"});
-    EXPECT_EQ(ReadWholeFile(folder + "/Part01"), "earlier");
+    EXPECT_EQ(ReadFile(folder + "/Part01"), "earlier");
   }
 }
 
@@ -247,7 +246,7 @@ TEST_F(StartSplitTest, AFailingPlanLeavesNoResultFolder) {
 }
 
 TEST_F(StartSplitTest, PiecesOfRandomSplitsRejoinToTheSource) {
-  const std::string bytes = testing::QuickRandomBytes(9 * kMiB + 3, 11);
+  const std::string bytes = testing::RandomBytes(9 * kMiB + 3, 11);
   std::mt19937 random(2024);
   const auto pick = [&](int64_t low, int64_t high) {
     return std::uniform_int_distribution<int64_t>(low, high)(random);

@@ -7,13 +7,12 @@
 
 #include "platform/files.h"
 #include "recording_run_host.h"
-#include "split_test_files.h"
 #include "temp_dir.h"
 
 namespace parvenel {
 namespace {
 
-using testing::ReadWholeFile;
+using testing::ReadFile;
 using testing::RecordingRunHost;
 using testing::TempDir;
 using testing::WriteFile;
@@ -54,7 +53,7 @@ class SplitFileTest : public ::testing::Test {
  protected:
   // Writes `size` bytes of source and splits them into pieces of `pieceSize` bytes.
   void Split(size_t size, int64_t pieceSize) {
-    source = testing::QuickRandomBytes(size, static_cast<uint32_t>(size));
+    source = testing::RandomBytes(size, static_cast<uint32_t>(size));
     WriteFile(dir / "source", source);
     CreateDirectories(dir / "out");
     state.PieceSize = pieceSize;
@@ -68,7 +67,7 @@ class SplitFileTest : public ::testing::Test {
     return names;
   }
 
-  std::string Piece(const std::string& name) const { return ReadWholeFile(dir / ("out/" + name)); }
+  std::string Piece(const std::string& name) const { return ReadFile(dir / ("out/" + name)); }
 
   TempDir dir;
   std::string source;

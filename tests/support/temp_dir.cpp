@@ -1,11 +1,13 @@
 #include "temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <stdexcept>
+
+#include "platform/files.h"
 
 namespace parvenel::testing {
 
@@ -33,15 +35,30 @@ void WriteFile(const std::string& path, std::string_view content) {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  File file = File::OpenRead(path);
+  std::string content(static_cast<size_t>(file.Size()), '\0');
+  size_t done = 0;
+  while (done < content.size()) {
+    const size_t got = file.Read(content.data() + done, content.size() - done);
+    if (got == 0) break;
+    done += got;
+  }
+  content.resize(done);
+  return content;
 }
 
-std::string RandomBytes(size_t size, uint32_t seed) {
-  std::mt19937 generator(seed);
+std::string RandomBytes(size_t size, uint64_t seed) {
+  // splitmix64, a word at a time: fast enough for mebibytes in the sanitizer build, and no two
+  // words of one text repeat soon, so a misplaced range does not go unseen.
   std::string bytes(size, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(generator() & 0xFF);
+  uint64_t state = seed;
+  for (size_t at = 0; at < size; at += sizeof(uint64_t)) {
+    uint64_t word = (state += 0x9E3779B97F4A7C15u);
+    word = (word ^ (word >> 30)) * 0xBF58476D1CE4E5B9u;
+    word = (word ^ (word >> 27)) * 0x94D049BB133111EBu;
+    word ^= word >> 31;
+    std::memcpy(bytes.data() + at, &word, std::min(sizeof word, size - at));
+  }
   return bytes;
 }
 

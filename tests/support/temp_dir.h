@@ -25,9 +25,9 @@ class TempDir {
 
 // Writes `content` to `path`, replacing the file.
 void WriteFile(const std::string& path, std::string_view content);
-// The whole content of a file.
+// The whole content of a file; raises FileError when it cannot be read.
 std::string ReadFile(const std::string& path);
 // `size` bytes of a repeatable pseudo-random sequence chosen by `seed`.
-std::string RandomBytes(size_t size, uint32_t seed);
+std::string RandomBytes(size_t size, uint64_t seed);
 
 }  // namespace parvenel::testing
