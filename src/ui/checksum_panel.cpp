@@ -5,6 +5,7 @@
 #include "md5/digest_text.h"
 #include "md5/md5.h"
 #include "platform/path_text.h"
+#include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
 #include "ui/main_form.h"
@@ -41,19 +42,6 @@ Widget* Placed(Widget* widget, const char* name, int left, int top, int width, i
   return widget;
 }
 
-void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, colour);
-  widget->setPalette(palette);
-}
-
-void SetPixelSize(QWidget* widget, int pixels, bool bold) {
-  QFont font = widget->font();
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  widget->setFont(font);
-}
-
 }  // namespace
 
 void TFrm_Main::BuildChecksumPanel() {
@@ -69,8 +57,8 @@ void TFrm_Main::BuildChecksumPanel() {
   CB_Copy->setChecked(true);
   btn_Check = Placed(new QPushButton(QStringLiteral("选择文件并校验"), GroupBox3), "btn_Check", 275,
                      59, 104, 30);
-  SetColour(btn_Check, QPalette::ButtonText, kBlue);
-  SetPixelSize(btn_Check, 13, false);
+  SetColour(*btn_Check, QPalette::ButtonText, kBlue);
+  SetFont(*btn_Check, 13, false);
   // Enter is KeyDown's alone: a button that clicks on Enter by itself would check twice.
   btn_Check->setAutoDefault(false);
   connect(btn_Check, &QPushButton::clicked, this, &TFrm_Main::btn_CheckClick);
@@ -78,9 +66,9 @@ void TFrm_Main::BuildChecksumPanel() {
   Label7 = Placed(new QLabel(QStringLiteral("校验码："), GroupBox3), "Label7", 6, 76, 59, 16);
   edt_Result = Placed(new QLineEdit(GroupBox3), "edt_Result", 6, 94, 374, 24);
   edt_Result->setReadOnly(true);
-  SetColour(edt_Result, QPalette::Base, kResultBackground);
-  SetColour(edt_Result, QPalette::Text, kGreen);
-  SetPixelSize(edt_Result, 13, true);
+  SetColour(*edt_Result, QPalette::Base, kResultBackground);
+  SetColour(*edt_Result, QPalette::Text, kGreen);
+  SetFont(*edt_Result, 13, true);
   BuildTextDigestBox();
 
   Memo1 = Placed(new QPlainTextEdit(QString::fromUtf8(kExplanation), Pnl_Encrypt), "Memo1", 3, 202,
@@ -88,7 +76,7 @@ void TFrm_Main::BuildChecksumPanel() {
   Memo1->setFrameShape(QFrame::NoFrame);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  SetColour(Memo1, QPalette::Base, palette().color(QPalette::Button));
+  SetColour(*Memo1, QPalette::Base, palette().color(QPalette::Button));
 }
 
 void TFrm_Main::BuildTextDigestBox() {
@@ -103,7 +91,7 @@ void TFrm_Main::BuildTextDigestBox() {
   connect(CheckBox1, &QCheckBox::toggled, this, &TFrm_Main::CheckBox1Click);
   Label9 = Placed(new QLabel(QStringLiteral("密文"), GroupBox2), "Label9", 5, 50, 41, 13);
   edt_NewPwd = Placed(new QLineEdit(GroupBox2), "edt_NewPwd", 31, 48, 278, 21);
-  SetColour(edt_NewPwd, QPalette::Text, kGreen);
+  SetColour(*edt_NewPwd, QPalette::Text, kGreen);
   BitBtn3 = Placed(new QPushButton(QStringLiteral("加密"), GroupBox2), "BitBtn3", 310, 46, 35, 25);
   connect(BitBtn3, &QPushButton::clicked, this, &TFrm_Main::BitBtn3Click);
   BitBtn4 = Placed(new QPushButton(QStringLiteral("复制"), GroupBox2), "BitBtn4", 347, 46, 35, 25);

@@ -1,5 +1,6 @@
 #include <QStringList>
 
+#include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
 #include "ui/main_form.h"
@@ -73,23 +74,6 @@ const AboutLink kAboutLinks[] = {
      &TFrm_Main::Label20Click},
 };
 
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-  auto* label = Named(new QLabel(text, parent), name);
-  if (geometry.isEmpty()) {
-    label->adjustSize();
-    label->move(geometry.topLeft());
-  } else {
-    label->setGeometry(geometry);
-  }
-  return label;
-}
-
-void SetTextColour(QWidget& widget, const QColor& colour) {
-  QPalette palette = widget.palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget.setPalette(palette);
-}
-
 QFrame* NewBevel(QWidget* parent, const char* name, const QRect& geometry) {
   auto* bevel = Named(new QFrame(parent), name);
   bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -120,7 +104,7 @@ void TFrm_Main::BuildAboutPanel() {
   for (const AboutLabel& entry : kAboutLabels) {
     QLabel* label =
         NewLabel(Pnl_About, entry.name, Utf8(entry.text) + Utf8(entry.detail), entry.geometry);
-    if (entry.black) SetTextColour(*label, Qt::black);
+    if (entry.black) SetColour(*label, QPalette::WindowText, Qt::black);
     this->*entry.member = label;
   }
   Bevel1 = NewBevel(Pnl_About, "Bevel1", {-25, 45, 411, 2});
@@ -133,7 +117,7 @@ void TFrm_Main::BuildAboutPanel() {
 void TFrm_Main::BuildAboutLinks() {
   for (const AboutLink& entry : kAboutLinks) {
     QLabel* label = NewLabel(Pnl_About, entry.name, Utf8(entry.address), entry.geometry);
-    SetTextColour(*label, Qt::blue);
+    SetColour(*label, QPalette::WindowText, Qt::blue);
     QFont underlined = label->font();
     underlined.setUnderline(true);
     label->setFont(underlined);

@@ -4,6 +4,7 @@
 #include "join/join_run.h"
 #include "join/piece_list.h"
 #include "platform/path_text.h"
+#include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
 #include "ui/main_form.h"
@@ -36,14 +37,6 @@ const OrderButton kOrderButtons[] = {
     {&TFrm_Main::BitBtn1, "BitBtn1", 168, "清除列表", kClearGlyph, &TFrm_Main::BitBtn1Click},
 };
 
-QPushButton* NewGlyphButton(QWidget* parent, const char* name, const char* caption,
-                            const char* glyph) {
-  auto* button = Named(new QPushButton(QString::fromUtf8(caption), parent), name);
-  button->setIcon(QIcon(QString::fromUtf8(glyph)));
-  button->setIconSize(QSize(16, 16));
-  return button;
-}
-
 }  // namespace
 
 void TFrm_Main::BuildJoinPanel() {
@@ -72,19 +65,19 @@ void TFrm_Main::BuildJoinPanel() {
   GroupBox5->setGeometry(343, 31, 39, 197);
   BuildOrderButtons();
 
-  btn_StartTog = NewGlyphButton(Pnl_Together, "btn_StartTog", "合成", kJoinStartGlyph);
-  btn_StartTog->setGeometry(95, 229, 70, 25);
+  btn_StartTog = NewGlyphButton(Pnl_Together, "btn_StartTog", QStringLiteral("合成"),
+                                kJoinStartGlyph, {95, 229, 70, 25});
   connect(btn_StartTog, &QPushButton::clicked, this, &TFrm_Main::btn_StartTogClick);
-  BitBtn5 = NewGlyphButton(Pnl_Together, "BitBtn5", "停止", kStopGlyph);
-  BitBtn5->setGeometry(178, 229, 70, 25);
+  BitBtn5 = NewGlyphButton(Pnl_Together, "BitBtn5", QStringLiteral("停止"), kStopGlyph,
+                           {178, 229, 70, 25});
   connect(BitBtn5, &QPushButton::clicked, this, &TFrm_Main::BitBtn5Click);
   RegisterCancelButton(Pnl_Together, BitBtn5);
 }
 
 void TFrm_Main::BuildOrderButtons() {
   for (const OrderButton& entry : kOrderButtons) {
-    QPushButton* button = NewGlyphButton(GroupBox5, entry.name, "", entry.glyph);
-    button->setGeometry(8, entry.top, 25, 25);
+    QPushButton* button =
+        NewGlyphButton(GroupBox5, entry.name, QString(), entry.glyph, {8, entry.top, 25, 25});
     button->setToolTip(QString::fromUtf8(entry.hint));
     connect(button, &QPushButton::clicked, this, entry.handler);
     this->*entry.member = button;

@@ -6,6 +6,7 @@
 #include "platform/path_text.h"
 #include "split/split_messages.h"
 #include "split/split_start.h"
+#include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
 #include "ui/main_form.h"
@@ -21,34 +22,6 @@ const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kTeal(0, 128, 128);
 
-void SetTextColour(QWidget& widget, const QColor& colour) {
-  QPalette palette = widget.palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget.setPalette(palette);
-}
-
-// `pixelSize` 0 keeps the window's size.
-void SetBold(QWidget& widget, int pixelSize = 0) {
-  QFont font = widget.font();
-  font.setBold(true);
-  if (pixelSize > 0) font.setPixelSize(pixelSize);
-  widget.setFont(font);
-}
-
-// Labels draw their text from the top left, as the platform's own do. An empty `rect` sizes the
-// label to its text at the rect's position.
-QLabel* NewLabel(QWidget* parent, const char* name, const char* text, const QRect& rect) {
-  auto* label = Named(new QLabel(QString::fromUtf8(text), parent), name);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (rect.isEmpty()) {
-    label->adjustSize();
-    label->move(rect.topLeft());
-  } else {
-    label->setGeometry(rect);
-  }
-  return label;
-}
-
 QLineEdit* NewEdit(QWidget* parent, const char* name, const QRect& rect) {
   auto* edit = Named(new QLineEdit(parent), name);
   edit->setGeometry(rect);
@@ -58,15 +31,6 @@ QLineEdit* NewEdit(QWidget* parent, const char* name, const QRect& rect) {
 QPushButton* NewButton(QWidget* parent, const char* name, const char* text, const QRect& rect) {
   auto* button = Named(new QPushButton(QString::fromUtf8(text), parent), name);
   button->setGeometry(rect);
-  return button;
-}
-
-QPushButton* NewGlyphButton(QWidget* parent, const char* name, const char* text, const char* glyph,
-                            const QRect& rect) {
-  QPushButton* button = NewButton(parent, name, text, rect);
-  button->setIcon(QIcon(QString::fromUtf8(glyph)));
-  button->setIconSize(QSize(16, 16));
-  SetBold(*button, 13);
   return button;
 }
 
@@ -88,21 +52,24 @@ SpinEdit* NewSpinEdit(QWidget* parent, const char* name, int maximum, int value,
 
 void TFrm_Main::BuildSplitPanel() {
   QFrame* panel = Pnl_Divided;
-  Label2 = NewLabel(panel, "Label2", "文件路径", {2, 26, 57, 13});
+  Label2 = NewLabel(panel, "Label2", QStringLiteral("文件路径"), {2, 26, 57, 13});
   edt_src = NewEdit(panel, "edt_src", {58, 22, 290, 21});
   Button1 = NewButton(panel, "Button1", "选择", {350, 21, 33, 23});
-  Label5 = NewLabel(panel, "Label5", "目标路径", {1, 51, 57, 13});
+  Label5 = NewLabel(panel, "Label5", QStringLiteral("目标路径"), {1, 51, 57, 13});
   edt_des = NewEdit(panel, "edt_des", {58, 49, 290, 21});
   Button2 = NewButton(panel, "Button2", "选择", {350, 47, 33, 23});
   // Made before the group box, which it reaches into, so that the box lies above it.
-  Lab_SizeInfo = NewLabel(panel, "Lab_SizeInfo", "", {56, 78, 290, 18});
-  SetBold(*Lab_SizeInfo, 12);
+  Lab_SizeInfo = NewLabel(panel, "Lab_SizeInfo", QString(), {56, 78, 290, 18});
+  SetFont(*Lab_SizeInfo, 12, true);
   BuildSplitOptions();
-  Lab_DivideInfo = NewLabel(panel, "Lab_DivideInfo", "", {57, 167, 308, 15});
-  SetBold(*Lab_DivideInfo);
-  SetTextColour(*Lab_DivideInfo, kTeal);
-  btn_Start = NewGlyphButton(panel, "btn_Start", "分割", kSplitStartGlyph, {89, 188, 80, 35});
-  BitBtn2 = NewGlyphButton(panel, "BitBtn2", "停止", kStopGlyph, {185, 188, 80, 35});
+  Lab_DivideInfo = NewLabel(panel, "Lab_DivideInfo", QString(), {57, 167, 308, 15});
+  SetFont(*Lab_DivideInfo, 0, true);
+  SetColour(*Lab_DivideInfo, QPalette::WindowText, kTeal);
+  btn_Start = NewGlyphButton(panel, "btn_Start", QStringLiteral("分割"), kSplitStartGlyph,
+                             {89, 188, 80, 35});
+  BitBtn2 =
+      NewGlyphButton(panel, "BitBtn2", QStringLiteral("停止"), kStopGlyph, {185, 188, 80, 35});
+  for (QPushButton* button : {btn_Start, BitBtn2}) SetFont(*button, 13, true);
 
   connect(Button1, &QPushButton::clicked, this, &TFrm_Main::Button1Click);
   OnFocusLeave(*edt_src, [this] { edt_srcExit(); });
@@ -117,14 +84,14 @@ void TFrm_Main::BuildSplitOptions() {
   GroupBox1->setGeometry(7, 90, 372, 72);
   rb_BySize = NewRadio(GroupBox1, "rb_BySize", "按大小", {29, 18});
   rb_BySize->setChecked(true);
-  Label4 = NewLabel(GroupBox1, "Label4", "每份大小", {122, 20, 0, 0});
+  Label4 = NewLabel(GroupBox1, "Label4", QStringLiteral("每份大小"), {122, 20, 0, 0});
   sedt_size = NewSpinEdit(GroupBox1, "sedt_size", 999999, 2, {191, 16, 74, 22});
   CB_unit = Named(new QComboBox(GroupBox1), "CB_unit");
   CB_unit->setGeometry(275, 16, 51, 21);
   CB_unit->addItems({QStringLiteral("Byte"), QStringLiteral("KB"), QStringLiteral("MB")});
   CB_unit->setCurrentIndex(2);
   RB_ByCount = NewRadio(GroupBox1, "RB_ByCount", "按数量", {29, 43});
-  Label3 = NewLabel(GroupBox1, "Label3", "分割份数", {123, 45, 0, 0});
+  Label3 = NewLabel(GroupBox1, "Label3", QStringLiteral("分割份数"), {123, 45, 0, 0});
   sedt_count = NewSpinEdit(GroupBox1, "sedt_count", 1000, 5, {191, 41, 74, 22});
 
   // Connected after the default is checked: the rule starts with the first change of mode.
@@ -153,7 +120,7 @@ void TFrm_Main::edt_srcExit() {
 
 void TFrm_Main::ShowSizeLine(const QString& text, const QColor& colour) {
   Lab_SizeInfo->setText(text);
-  SetTextColour(*Lab_SizeInfo, colour);
+  SetColour(*Lab_SizeInfo, QPalette::WindowText, colour);
 }
 
 void TFrm_Main::Button2Click() {
