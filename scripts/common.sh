@@ -28,11 +28,12 @@ parvenel_install_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# parvenel_build DIR [cmake options...]: configure once, then build incrementally.
+# parvenel_build DIR [cmake options...]: configure (again only when options are given, so that
+# they hold for a build folder made earlier), then build incrementally.
 parvenel_build() {
   local dir=$1
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  if [ ! -f "$dir/build.ninja" ] || [ $# -gt 0 ]; then
     cmake -S "$PARVENEL_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
   cmake --build "$dir" -- --quiet

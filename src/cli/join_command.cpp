@@ -31,19 +31,31 @@ PieceList ListedFolder(const JoinArguments& arguments) {
   return list;
 }
 
+JoinOutcome Join(const JoinArguments& arguments, JoinState& state, RunHost& host) {
+  if (arguments.pieces.empty()) {
+    return btn_StartTogClick(ListedFolder(arguments).names, arguments.folder, arguments.output,
+                             state, host);
+  }
+  // Each piece is named in messages as it was given.
+  std::vector<Piece> pieces;
+  for (const std::string& path : arguments.pieces) pieces.push_back({path, path});
+  return StartJoin(std::move(pieces), arguments.output, state, host);
+}
+
 int RunJoin(const JoinArguments& arguments) {
   JoinState state;
   TerminalRunHost host(state.StopJoin, "files");
-  if (arguments.pieces.empty()) {
-    btn_StartTogClick(ListedFolder(arguments).names, arguments.folder, arguments.output, state,
-                      host);
-  } else {
-    // Each piece is named in messages as it was given.
-    std::vector<Piece> pieces;
-    for (const std::string& path : arguments.pieces) pieces.push_back({path, path});
-    StartJoin(std::move(pieces), arguments.output, state, host);
+  switch (Join(arguments, state, host)) {
+    case JoinOutcome::kJoined:
+      return kExitSuccess;
+    case JoinOutcome::kStopped:
+      return kExitInterrupted;
+    case JoinOutcome::kMissingPiece:
+    case JoinOutcome::kRefused:
+    case JoinOutcome::kNothing:
+      break;
   }
-  return host.ExitStatus();
+  return kExitError;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands.h"
-#include "platform/silent_abort.h"
+#include "run/silent_abort.h"
 #include "split/split_start.h"
 #include "terminal_run_host.h"
 
@@ -46,16 +46,17 @@ std::string CheckSize(const std::string& text) {
 }
 
 // The terminal host, printing the result folder right after the plan's line so that scripts
-// find it on the second line.
+// find it on the second line. The folder is made after the plan is shown, and exists once the
+// writer shows its gauge.
 class SplitTerminalHost : public TerminalRunHost {
  public:
   explicit SplitTerminalHost(SplitState& state)
       : TerminalRunHost(state.StopSplit, "pieces"), state_(state) {}
 
-  void ShowPlanInfo(const std::string& text) override {
-    TerminalRunHost::ShowPlanInfo(text);
+  void ShowProgress() override {
     const std::string& folder = state_.ResultDir;
     std::cout << folder.substr(0, folder.size() > 1 ? folder.size() - 1 : 1) << std::endl;
+    TerminalRunHost::ShowProgress();
   }
 
  private:

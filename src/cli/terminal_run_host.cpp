@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "commands.h"
-
 namespace parvenel::cli {
 
 namespace {
@@ -38,15 +36,9 @@ TerminalRunHost::TerminalRunHost(bool& stopFlag, std::string countedThings)
 
 TerminalRunHost::~TerminalRunHost() { std::signal(SIGINT, SIG_DFL); }
 
-int TerminalRunHost::ExitStatus() const {
-  if (errorShown_) return kExitError;
-  return interrupted ? kExitInterrupted : kExitSuccess;
-}
-
 void TerminalRunHost::ShowMessage(const std::string& text, const std::string&, MessageIcon icon) {
   EraseLine();
   if (icon == MessageIcon::kError) {
-    errorShown_ = true;
     std::cerr << "parvenel-cli: " << text << std::endl;
   } else {
     std::cout << text << std::endl;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/run_host.h"
+#include "run/run_host.h"
 
 namespace parvenel::cli {
 
@@ -18,9 +18,6 @@ class TerminalRunHost : public RunHost {
   ~TerminalRunHost() override;
   TerminalRunHost(const TerminalRunHost&) = delete;
   TerminalRunHost& operator=(const TerminalRunHost&) = delete;
-
-  // The exit status the messages so far call for: 1 after an error, 130 after Ctrl-C, else 0.
-  int ExitStatus() const;
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
   void ShowPlanInfo(const std::string& text) override;
@@ -42,7 +39,6 @@ class TerminalRunHost : public RunHost {
   std::string countedThings_;
   bool drawProgress_;
   bool progressShown_ = false;
-  bool errorShown_ = false;
   int maximum_ = 0;
   int position_ = 0;
   int64_t bytesDone_ = 0;

@@ -6,31 +6,13 @@
 #include "join/join_output.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
-#include "platform/start_control_guard.h"
+#include "run/progress_guard.h"
+#include "run/run_texts.h"
+#include "run/start_control_guard.h"
 
 namespace parvenel {
 
 namespace {
-
-constexpr char kErrorCaption[] = "错误提示";
-constexpr char kInformationCaption[] = "提示信息";
-
-// Shows the gauge, counting `files`, until the run is over.
-class GaugeGuard {
- public:
-  GaugeGuard(RunHost& host, int files) : host_(host) {
-    host_.ShowProgress();
-    host_.SetProgressRange(0, files);
-    host_.SetProgressPosition(0);
-    host_.ClearStatus();
-  }
-  ~GaugeGuard() { host_.HideProgress(); }
-  GaugeGuard(const GaugeGuard&) = delete;
-  GaugeGuard& operator=(const GaugeGuard&) = delete;
-
- private:
-  RunHost& host_;
-};
 
 bool OutputIsAPiece(const std::string& outputPath, const std::vector<Piece>& pieces) {
   return std::any_of(pieces.begin(), pieces.end(),
@@ -41,7 +23,7 @@ void AppendFile(const std::string& path, File& output, StreamCopier& copier, int
                 RunHost& host) {
   File piece = File::OpenRead(path);
   for (int64_t remaining = piece.Size(); remaining > 0;) {
-    const int64_t step = std::min(kJoinChunkBytes, remaining);
+    const int64_t step = std::min(kStepBytes, remaining);
     copier.Copy(piece, output, step);
     remaining -= step;
     bytesDone += step;
@@ -69,7 +51,7 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
     return JoinOutcome::kRefused;
   }
   JoinOutput output(outputPath);
-  GaugeGuard gauge(host, static_cast<int>(pieces.size()));
+  const ProgressGuard gauge(host, static_cast<int>(pieces.size()));
   StreamCopier copier;
   int64_t bytesDone = 0;
   for (const Piece& piece : pieces) {
@@ -86,10 +68,10 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
   return JoinOutcome::kJoined;
 }
 
-void StartJoin(std::vector<Piece> pieces, const std::string& outputPath, JoinState& state,
-               RunHost& host) {
-  if (pieces.empty()) return;
-  StartControlGuard startControl(host);
+JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, JoinState& state,
+                      RunHost& host) {
+  if (pieces.empty()) return JoinOutcome::kNothing;
+  const StartControlGuard startControl(host);
   state.StopJoin = false;
   const JoinOutcome outcome = JoinFiles(outputPath, pieces, state, host);
   if (outcome == JoinOutcome::kJoined) {
@@ -97,11 +79,12 @@ void StartJoin(std::vector<Piece> pieces, const std::string& outputPath, JoinSta
   } else if (outcome == JoinOutcome::kStopped) {
     host.ShowMessage("文件组合已停止", kInformationCaption, MessageIcon::kInformation);
   }
+  return outcome;
 }
 
-void btn_StartTogClick(const std::vector<std::string>& names, std::string_view folderText,
-                       const std::string& outputPath, JoinState& state, RunHost& host) {
-  StartJoin(PiecesInFolder(folderText, names), outputPath, state, host);
+JoinOutcome btn_StartTogClick(const std::vector<std::string>& names, std::string_view folderText,
+                              const std::string& outputPath, JoinState& state, RunHost& host) {
+  return StartJoin(PiecesInFolder(folderText, names), outputPath, state, host);
 }
 
 void BitBtn5Click(JoinState& state) { state.StopJoin = true; }

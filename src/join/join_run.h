@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/run_host.h"
+#include "run/run_host.h"
 
 namespace parvenel {
-
-inline constexpr int64_t kJoinChunkBytes = 4 * 1024 * 1024;
 
 // The run-time state a join shares with the window that embeds it.
 struct JoinState {
@@ -24,7 +22,13 @@ struct Piece {
   std::string path;
 };
 
-enum class JoinOutcome { kJoined, kMissingPiece, kStopped, kRefused };
+enum class JoinOutcome {
+  kJoined,        // every piece was appended and the output put in place; success was shown
+  kMissingPiece,  // a piece was missing; its box was shown
+  kStopped,       // the stop control ended the run; "文件组合已停止" was shown
+  kRefused,       // the output is one of the pieces; its box was shown
+  kNothing,       // there was nothing to join; nothing happened
+};
 
 // The pieces of the list: each name in the trimmed folder text. An empty folder text names no
 // folder, so its pieces are missing rather than read from the root.
@@ -32,7 +36,8 @@ std::vector<Piece> PiecesInFolder(std::string_view folderText,
                                   const std::vector<std::string>& names);
 
 // Appends every piece, in order, to a new temporary file beside `outputPath` and puts it in that
-// place only when all were appended; the gauge counts files, the pump runs after each one.
+// place only when all were appended; the gauge counts files, the pump runs after each one. Never
+// returns kNothing.
 // Refuses (a message box, nothing written) an output that is one of the pieces; a missing piece
 // is reported in a message box and ends the run; a stop seen after a file ends it too. In all
 // those cases, and when FileError is raised, any earlier file at `outputPath` is left untouched.
@@ -42,13 +47,13 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
 // The start request with `pieces` of the caller's own making: nothing happens for none; else the
 // start control is disabled for the run, StopJoin cleared, JoinFiles run and its closing message
 // shown (success or stop). FileError passes on once the start control is enabled again.
-void StartJoin(std::vector<Piece> pieces, const std::string& outputPath, JoinState& state,
-               RunHost& host);
+JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, JoinState& state,
+                      RunHost& host);
 
 // The start request of "合成" for the confirmed save name `outputPath`: StartJoin with the list's
 // names in `folderText`, both taken as they are now, so edits during the run change nothing.
-void btn_StartTogClick(const std::vector<std::string>& names, std::string_view folderText,
-                       const std::string& outputPath, JoinState& state, RunHost& host);
+JoinOutcome btn_StartTogClick(const std::vector<std::string>& names, std::string_view folderText,
+                              const std::string& outputPath, JoinState& state, RunHost& host);
 
 // The stop button: the run ends after the file being appended.
 void BitBtn5Click(JoinState& state);

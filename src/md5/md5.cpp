@@ -1,9 +1,10 @@
-#include "md5.h"
+#include "md5/md5.h"
 
 #include <bit>
 #include <cstring>
 #include <memory>
 
+#include "platform/file_error.h"
 #include "platform/files.h"
 
 namespace parvenel {
@@ -230,11 +231,17 @@ Md5Digest Md5OfFile(const std::string& path) {
   File file = File::OpenRead(path);
   // Not a vector: there is no need to zero what the first read overwrites.
   const std::unique_ptr<uint8_t[]> block(new uint8_t[kReadBlockSize]);
+  // Read to the end, which may lie past the size reported (files of /proc report 0), but never
+  // before it: a file cut short meanwhile has no digest.
+  const int64_t reportedSize = file.Size();
+  int64_t bytesRead = 0;
   Md5State state;
   Md5Start(state);
   while (const size_t got = file.Read(block.get(), kReadBlockSize)) {
     Md5Feed(state, block.get(), static_cast<uint32_t>(got));
+    bytesRead += static_cast<int64_t>(got);
   }
+  if (bytesRead < reportedSize) ThrowFileEnded(path);
   return Md5Finish(state);
 }
 

@@ -34,11 +34,11 @@ void Md5Block(Md5State& state, const uint8_t* block);
 // The digest of the text's bytes, as they are (no terminator, no conversion).
 Md5Digest Md5OfText(std::string_view text);
 
-// The digest of everything in the file at `path`, of any size, read in blocks of a fixed size
-// (so memory does not grow with the file; a file shortened meanwhile gives the digest of what
-// was read, never a crash).
+// The digest of everything in the file at `path`, of any size, read to its end in blocks of a
+// fixed size (so memory does not grow with the file, and a mapping's SIGBUS cannot happen).
 // A file that cannot be opened or read (missing, a folder, no permission, a read error) raises
-// FileError with the system's reason; there is no digest for bytes that were not read.
+// FileError with the system's reason, and so does one that ends before the size it had when it
+// was opened; there is no digest for bytes that were not read.
 Md5Digest Md5OfFile(const std::string& path);
 
 // The digest as 32 lower-case hexadecimal characters, high nibble first.

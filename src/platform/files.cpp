@@ -1,4 +1,4 @@
-#include "files.h"
+#include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "file_error.h"
+#include "platform/fault_hooks.h"
+#include "platform/file_error.h"
 
 namespace parvenel {
 
@@ -19,25 +20,9 @@ namespace {
 
 constexpr size_t kFallbackBufferSize = 4 * 1024 * 1024;
 
-// The armed fault of ScopedFileFault; a test seam, untouched in normal use.
-struct Fault {
-  bool armed = false;
-  FaultPoint point = FaultPoint::kOpen;
-  int remaining = 0;
-  int errorNumber = 0;
-};
-thread_local Fault armedFault;
-
-void MaybeFail(FaultPoint point, const std::string& path) {
-  if (!armedFault.armed || armedFault.point != point) return;
-  if (--armedFault.remaining == 0) {
-    armedFault.armed = false;
-    ThrowSystemError(armedFault.errorNumber, path);
-  }
-}
-
 int OpenOrThrow(const std::string& path, int flags) {
-  MaybeFail(FaultPoint::kOpen, path);
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kOpen, path);
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) ThrowSystemError(errno, path);
   return fd;
@@ -54,16 +39,29 @@ bool KernelRefusedCopy(int errorNumber) {
          errorNumber == EOPNOTSUPP || errorNumber == EBADF;
 }
 
-[[noreturn]] void ThrowSourceEnded(const std::string& path) {
-  throw FileError("the file ended before its expected length", path);
-}
-
 }  // namespace
 
 File File::OpenRead(const std::string& path) {
   const int fd = OpenOrThrow(path, O_RDONLY);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return File(fd, path);
+}
+
+std::optional<File> File::OpenIfRegular(const std::string& path) {
+  // O_NONBLOCK keeps a FIFO from holding the open until a writer comes; regular files ignore it.
+  File file;
+  try {
+    file = File(OpenOrThrow(path, O_RDONLY | O_NONBLOCK), path);
+  } catch (const FileError& error) {
+    if (error.ErrorNumber() == ENOENT || error.ErrorNumber() == ENOTDIR) return std::nullopt;
+    throw;
+  }
+  struct stat info;
+  if (::fstat(file.fd_, &info) != 0) ThrowSystemError(errno, path);
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
+  ::fcntl(file.fd_, F_SETFL, ::fcntl(file.fd_, F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(file.fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return file;
 }
 
 File File::CreateOrTruncate(const std::string& path) {
@@ -99,6 +97,8 @@ int64_t File::Size() const {
 }
 
 size_t File::Read(void* buffer, size_t length) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeReadIfDue(fd_, path_, length);
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, length);
     if (got >= 0) return static_cast<size_t>(got);
@@ -107,7 +107,16 @@ size_t File::Read(void* buffer, size_t length) {
 }
 
 void File::Write(const void* buffer, size_t length) {
-  MaybeFail(FaultPoint::kWrite, path_);
+  if (faults::Armed()) [[unlikely]] {
+    if (const auto cut = faults::DueWriteCut(path_, length)) {
+      WriteAll(buffer, cut->bytesStored);
+      ThrowSystemError(cut->errorNumber, path_);
+    }
+  }
+  WriteAll(buffer, length);
+}
+
+void File::WriteAll(const void* buffer, size_t length) {
   const char* bytes = static_cast<const char*>(buffer);
   while (length > 0) {
     const ssize_t put = ::write(fd_, bytes, length);
@@ -124,6 +133,12 @@ void File::Close() {
   if (fd_ < 0) return;
   const int fd = fd_;
   fd_ = -1;
+  if (faults::Armed()) [[unlikely]] {
+    if (const auto error = faults::DueError(FileOperation::kClose, path_)) {
+      ::close(fd);
+      ThrowSystemError(*error, path_);
+    }
+  }
   // Linux closes the descriptor even when close() reports an error, so it is never retried.
   if (::close(fd) != 0 && errno != EINTR) ThrowSystemError(errno, path_);
 }
@@ -131,14 +146,24 @@ void File::Close() {
 StreamCopier::StreamCopier() = default;
 
 void StreamCopier::Copy(File& from, File& to, int64_t count) {
-  MaybeFail(FaultPoint::kWrite, to.Path());
+  if (faults::Armed()) [[unlikely]] {
+    faults::StrikeReadIfDue(from.Descriptor(), from.Path(), static_cast<size_t>(count));
+    if (const auto cut = faults::DueWriteCut(to.Path(), static_cast<size_t>(count))) {
+      CopyBytes(from, to, static_cast<int64_t>(cut->bytesStored));
+      ThrowSystemError(cut->errorNumber, to.Path());
+    }
+  }
+  CopyBytes(from, to, count);
+}
+
+void StreamCopier::CopyBytes(File& from, File& to, int64_t count) {
   while (count > 0 && kernelCopy_) {
     const ssize_t copied = ::copy_file_range(from.Descriptor(), nullptr, to.Descriptor(), nullptr,
                                              static_cast<size_t>(count), 0);
     if (copied > 0) {
       count -= copied;
     } else if (copied == 0) {
-      ThrowSourceEnded(from.Path());
+      ThrowFileEnded(from.Path());
     } else if (errno == EINTR) {
       continue;
     } else if (KernelRefusedCopy(errno)) {
@@ -151,8 +176,8 @@ void StreamCopier::Copy(File& from, File& to, int64_t count) {
   while (count > 0) {
     const size_t want = static_cast<size_t>(std::min<int64_t>(count, buffer_.size()));
     const size_t got = from.Read(buffer_.data(), want);
-    if (got == 0) ThrowSourceEnded(from.Path());
-    to.Write(buffer_.data(), got);
+    if (got == 0) ThrowFileEnded(from.Path());
+    to.WriteAll(buffer_.data(), got);
     count -= static_cast<int64_t>(got);
   }
 }
@@ -162,6 +187,8 @@ bool FileExists(const std::string& path) { return StatIs(path, S_IFREG); }
 bool DirectoryExists(const std::string& path) { return StatIs(path, S_IFDIR); }
 
 void CreateDirectories(const std::string& path) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kCreateFolder, path);
   std::error_code error;
   std::filesystem::create_directories(path, error);
   if (error) throw FileError(error.message(), path);
@@ -172,6 +199,8 @@ bool DeleteFile(const std::string& path) noexcept { return ::unlink(path.c_str()
 bool DeleteEmptyDirectory(const std::string& path) noexcept { return ::rmdir(path.c_str()) == 0; }
 
 void RenameFile(const std::string& from, const std::string& to) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kRename, to);
   if (std::rename(from.c_str(), to.c_str()) != 0) ThrowSystemError(errno, to);
 }
 
@@ -201,11 +230,5 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& path) {
   ::closedir(dir);
   return entries;
 }
-
-ScopedFileFault::ScopedFileFault(FaultPoint point, int nth, int errorNumber) {
-  armedFault = {true, point, nth, errorNumber};
-}
-
-ScopedFileFault::~ScopedFileFault() { armedFault = {}; }
 
 }  // namespace parvenel

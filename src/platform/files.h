@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ class File {
  public:
   // Opens an existing file for reading; others may go on reading and writing it.
   static File OpenRead(const std::string& path);
+  // Opens the path for reading when it names a regular file (or a link to one), in one step, so
+  // the file checked is the file read. Returns nothing, opening nothing, when it names no file
+  // (missing, empty, a folder, a FIFO, a device: never waits on one); other failures raise.
+  static std::optional<File> OpenIfRegular(const std::string& path);
   // Creates the file, or truncates an existing one, for writing.
   static File CreateOrTruncate(const std::string& path);
   // Creates a file that must not exist yet (never follows or replaces anything).
@@ -38,7 +43,10 @@ class File {
   void Close();
 
  private:
+  friend class StreamCopier;
+
   File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  void WriteAll(const void* buffer, size_t length);
   int fd_ = -1;
   std::string path_;
 };
@@ -52,6 +60,8 @@ class StreamCopier {
   void Copy(File& from, File& to, int64_t count);
 
  private:
+  void CopyBytes(File& from, File& to, int64_t count);
+
   bool kernelCopy_ = true;
   std::vector<char> buffer_;
 };
@@ -81,17 +91,5 @@ struct DirectoryEntry {
 // The folder's regular files (links to them included) and sub-folders, in the order the file
 // system returns them, without "." and "..". Other kinds (FIFOs, sockets, devices) never appear.
 std::vector<DirectoryEntry> ListDirectory(const std::string& path);
-
-// Lets a test make the N-th file operation of a kind fail, without a mock file system.
-enum class FaultPoint { kOpen, kWrite };
-
-class ScopedFileFault {
- public:
-  // From now on, the `nth` (1-based) operation at `point` fails with `errorNumber`.
-  ScopedFileFault(FaultPoint point, int nth, int errorNumber);
-  ~ScopedFileFault();
-  ScopedFileFault(const ScopedFileFault&) = delete;
-  ScopedFileFault& operator=(const ScopedFileFault&) = delete;
-};
 
 }  // namespace parvenel

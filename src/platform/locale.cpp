@@ -1,4 +1,4 @@
-#include "locale.h"
+#include "platform/locale.h"
 
 #include <clocale>
 #include <cstdlib>

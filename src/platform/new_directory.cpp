@@ -1,14 +1,17 @@
-#include "new_directory.h"
+#include "platform/new_directory.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "file_error.h"
+#include "platform/fault_hooks.h"
+#include "platform/file_error.h"
 
 namespace parvenel {
 
 bool CreateNewDirectory(const std::string& path) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kCreateFolder, path);
   if (::mkdir(path.c_str(), 0777) == 0) return true;
   if (errno == EEXIST) return false;
   ThrowSystemError(errno, path);

@@ -1,13 +1,13 @@
 // The texts of the split's message boxes.
 #pragma once
 
+#include "run/run_texts.h"
+
 namespace parvenel {
 
-inline constexpr const char* kMissingSourceText = "待分割文件不存在";
-inline constexpr const char* kMissingDestinationText = "目标路径不存在";
-inline constexpr const char* kSplitDoneText = "文件分割成功";
-inline constexpr const char* kSplitStoppedText = "文件分割已停止";
-inline constexpr const char* kErrorCaption = "错误提示";
-inline constexpr const char* kInformationCaption = "提示信息";
+inline constexpr char kMissingSourceText[] = "待分割文件不存在";
+inline constexpr char kMissingDestinationText[] = "目标路径不存在";
+inline constexpr char kSplitDoneText[] = "文件分割成功";
+inline constexpr char kSplitStoppedText[] = "文件分割已停止";
 
 }  // namespace parvenel

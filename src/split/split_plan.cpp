@@ -1,12 +1,14 @@
-#include "split_plan.h"
+#include "split/split_plan.h"
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/path_text.h"
-#include "platform/silent_abort.h"
+#include "run/silent_abort.h"
 #include "split/decimal_text.h"
 #include "split/split_messages.h"
 
@@ -53,13 +55,14 @@ int32_t PiecesFor(int64_t sourceSize, int64_t pieceSize) {
   return static_cast<int32_t>(pieces);
 }
 
-std::string PlanSplit(const SplitOptions& options, SplitState& state, RunHost& host) {
-  const std::string source = TrimText(options.SourceText);
-  if (!FileExists(source)) {
+SplitPlan PlanSplit(const SplitOptions& options, SplitState& state, RunHost& host) {
+  std::string source = TrimText(options.SourceText);
+  std::optional<File> file = File::OpenIfRegular(source);
+  if (!file) {
     host.ShowMessage(kMissingSourceText, kErrorCaption, MessageIcon::kError);
     throw SilentAbort();
   }
-  const int64_t size = File::OpenRead(source).Size();
+  const int64_t size = file->Size();
 
   int64_t pieceSize = state.PieceSize;
   std::string sizeText;
@@ -75,7 +78,8 @@ std::string PlanSplit(const SplitOptions& options, SplitState& state, RunHost& h
   const int32_t pieceCount = PiecesFor(size, pieceSize);
   state.PieceSize = pieceSize;
   state.PieceCount = pieceCount;
-  return InfoText(sizeText, pieceCount);
+  return {std::move(source), std::move(*file), size,
+          pieceSize,         pieceCount,       InfoText(sizeText, pieceCount)};
 }
 
 }  // namespace parvenel

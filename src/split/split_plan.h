@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/run_host.h"
+#include "platform/files.h"
+#include "run/run_host.h"
 #include "split/split_state.h"
 
 namespace parvenel {
@@ -16,11 +17,21 @@ namespace parvenel {
 // more than 2^31 - 1 pieces.
 int32_t PiecesFor(int64_t sourceSize, int64_t pieceSize);
 
-// Sets state.PieceSize and state.PieceCount for the trimmed source of `options` and returns the
-// info line ("每份文件大小:2MB,分割为:5份"). By count the piece size is the ceiling of size /
-// count. An unknown unit text keeps the previous piece size. A missing source shows the error box
-// on `host` and throws SilentAbort; a source that cannot be opened raises FileError. On any failure
-// the state is left as it was.
-std::string PlanSplit(const SplitOptions& options, SplitState& state, RunHost& host);
+// A planned split: everything the writer needs, found out once, for one writer to consume.
+struct SplitPlan {
+  std::string SourcePath;  // the trimmed source text
+  File Source;             // open for reading, at its start
+  int64_t SourceSize;      // bytes the pieces hold in all, as the source had when it was opened
+  int64_t PieceSize;       // bytes in every piece but the last
+  int32_t PieceCount;      // pieces the writer makes, as announced
+  std::string Info;        // the info line: "每份文件大小:2MB,分割为:5份"
+};
+
+// Opens the trimmed source of `options` and plans its pieces; sets state.PieceSize and
+// state.PieceCount to the plan's. By count the piece size is the ceiling of size / count. An
+// unknown unit text keeps the previous piece size. A missing source (or a folder, FIFO, device)
+// shows the error box on `host` and throws SilentAbort; a source that cannot be opened raises
+// FileError. On any failure the state is left as it was.
+SplitPlan PlanSplit(const SplitOptions& options, SplitState& state, RunHost& host);
 
 }  // namespace parvenel

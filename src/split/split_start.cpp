@@ -1,11 +1,14 @@
-#include "split_start.h"
+#include "split/split_start.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/path_text.h"
-#include "platform/start_control_guard.h"
+#include "run/silent_abort.h"
+#include "run/start_control_guard.h"
 #include "split/result_folder.h"
 #include "split/split_messages.h"
 #include "split/split_plan.h"
@@ -13,25 +16,12 @@
 
 namespace parvenel {
 
-namespace {
-
-// The plan runs after the result folder exists; a plan that fails takes the still empty folder
-// with it.
-std::string PlanInResultFolder(const SplitOptions& options, SplitState& state, RunHost& host) {
-  try {
-    return PlanSplit(options, state, host);
-  } catch (...) {
-    DeleteEmptyDirectory(state.ResultDir);
-    throw;
-  }
-}
-
-}  // namespace
-
 SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host) {
-  const std::string source = TrimText(options.SourceText);
-  if (!FileExists(source)) {
-    host.ShowMessage(kMissingSourceText, kErrorCaption, MessageIcon::kError);
+  // The plan comes first: it is where the source is checked, and opened, once.
+  std::optional<SplitPlan> plan;
+  try {
+    plan.emplace(PlanSplit(options, state, host));
+  } catch (const SilentAbort&) {
     return SplitOutcome::kRefused;
   }
   const std::string destination = WithTrailingSeparator(TrimText(options.DestinationText));
@@ -39,12 +29,12 @@ SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunH
     host.ShowMessage(kMissingDestinationText, kErrorCaption, MessageIcon::kError);
     return SplitOutcome::kRefused;
   }
+  host.ShowPlanInfo(plan->Info);
   state.ResultDir = CreateResultFolder(destination, LocalTimeText("%H%M%S"));
-  host.ShowPlanInfo(PlanInResultFolder(options, state, host));
 
   const StartControlGuard startDisabled(host);
   state.StopSplit = false;
-  if (!SplitFile(source, state.ResultDir, state, host)) {
+  if (!SplitFile(std::move(*plan), state.ResultDir, state, host)) {
     host.ShowMessage(kSplitStoppedText, kInformationCaption, MessageIcon::kInformation);
     return SplitOutcome::kStopped;
   }

@@ -2,7 +2,7 @@
 // result folder, plan, the run and its closing message, all through a RunHost.
 #pragma once
 
-#include "platform/run_host.h"
+#include "run/run_host.h"
 #include "split/split_state.h"
 
 namespace parvenel {
@@ -13,13 +13,12 @@ enum class SplitOutcome {
   kStopped,    // the stop control ended the run early; "文件分割已停止" was shown
 };
 
-// "分割": checks the trimmed source and destination (error boxes), creates a new result folder
-// "result" + hhmmss in the destination (state.ResultDir), plans (state.PieceSize, PieceCount),
-// shows the info line, and with the start control disabled writes the pieces and shows the
-// closing box. If the source vanishes before the plan, the plan's box is followed by SilentAbort;
-// a failing plan leaves no result folder. File failures during the run raise FileError after the
-// files are closed and the gauge hidden, with no closing box. The start control is enabled again
-// however the run ends.
+// "分割": plans the trimmed source (state.PieceSize, PieceCount; a missing source's box), checks
+// the trimmed destination (its box), shows the info line, creates a new result folder "result" +
+// hhmmss in the destination (state.ResultDir), and with the start control disabled writes the
+// pieces and shows the closing box. A failing plan raises before anything is created. File
+// failures during the run raise FileError after the files are closed and the gauge hidden, with
+// no closing box. The start control is enabled again however the run ends.
 SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host);
 
 // "停止": the running split ends after the step in progress.

@@ -1,38 +1,22 @@
-#include "split_writer.h"
+#include "split/split_writer.h"
 
 #include <algorithm>
 
 #include "platform/files.h"
-#include "platform/path_text.h"
+#include "run/progress_guard.h"
+#include "run/run_texts.h"
 #include "split/part_number.h"
-#include "split/split_plan.h"
 
 namespace parvenel {
 
-namespace {
-
-// Hides the gauge however the run ends.
-class ProgressShown {
- public:
-  explicit ProgressShown(RunHost& host) : host_(host) { host_.ShowProgress(); }
-  ~ProgressShown() { host_.HideProgress(); }
-  ProgressShown(const ProgressShown&) = delete;
-  ProgressShown& operator=(const ProgressShown&) = delete;
-
- private:
-  RunHost& host_;
-};
-
-}  // namespace
-
 SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int64_t inPiece) {
-  int64_t bytes = kSplitChunk;
+  int64_t bytes = kStepBytes;
   bool pieceDone = false;
-  if (done + kSplitChunk > sourceSize) {
-    bytes = inPiece + kSplitChunk <= pieceSize ? sourceSize - done
-                                               : std::min(pieceSize - inPiece, sourceSize - done);
+  if (done + kStepBytes > sourceSize) {
+    bytes = inPiece + kStepBytes <= pieceSize ? sourceSize - done
+                                              : std::min(pieceSize - inPiece, sourceSize - done);
     pieceDone = true;
-  } else if (inPiece + kSplitChunk > pieceSize) {
+  } else if (inPiece + kStepBytes > pieceSize) {
     bytes = pieceSize - inPiece;
     pieceDone = true;
   }
@@ -41,22 +25,18 @@ SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int
   return {bytes, pieceDone || inPiece + bytes == pieceSize || done + bytes == sourceSize};
 }
 
-bool SplitFile(const std::string& sourcePath, const std::string& folder, const SplitState& state,
-               RunHost& host) {
-  const int64_t pieceSize = state.PieceSize;
-  File source = File::OpenRead(sourcePath);
-  const int64_t size = source.Size();
-  const int32_t count = PiecesFor(size, pieceSize);
-  const std::string namePrefix = WithTrailingSeparator(folder) + "Part";
+bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& state, RunHost& host) {
+  File& source = plan.Source;
+  const int64_t size = plan.SourceSize;
+  const int64_t pieceSize = plan.PieceSize;
+  const int32_t count = plan.PieceCount;
+  const std::string namePrefix = folder + "Part";
   int32_t partNo = 1;
   File piece;
   // Pieces are created when their first bytes come, so a stop leaves no empty one behind.
   if (size == 0) piece = File::CreateNew(namePrefix + PartNumberText(count, partNo));
 
-  host.SetProgressRange(0, count);
-  host.SetProgressPosition(0);
-  const ProgressShown shown(host);
-  host.ClearStatus();
+  const ProgressGuard gauge(host, count);
 
   StreamCopier copier;
   int64_t done = 0;

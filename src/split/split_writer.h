@@ -1,17 +1,16 @@
-// The split writer: copies a source into consecutive piece files "Part01", "Part02"... in steps
-// of at most 4 MiB, pumping the host's messages and reading the stop flag after every step.
+// The split writer: copies a planned source into consecutive piece files "Part01", "Part02"... in
+// steps of at most kStepBytes, pumping the host's messages and reading the stop flag after every
+// step.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/run_host.h"
+#include "run/run_host.h"
+#include "split/split_plan.h"
 #include "split/split_state.h"
 
 namespace parvenel {
-
-// Most bytes one step copies; the host is pumped between steps.
-inline constexpr int64_t kSplitChunk = 4 * 1024 * 1024;
 
 struct SplitStep {
   int64_t bytes;     // to copy in this step
@@ -23,12 +22,12 @@ struct SplitStep {
 // pieceSize). A piece closes when it is full or the source ends with the step.
 SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int64_t inPiece);
 
-// Writes the file at `sourcePath` into pieces of state.PieceSize bytes in `folder`, which exists
-// and holds no piece names yet; an empty source gets one empty "Part01". The gauge counts closed
-// pieces. Returns true when the whole source was written, false when state.StopSplit ended the
-// run early (the pieces written stay, none of them empty). File failures raise FileError after
-// closing the files and hiding the gauge; pieces written so far stay.
-bool SplitFile(const std::string& sourcePath, const std::string& folder, const SplitState& state,
-               RunHost& host);
+// Writes the planned source into pieces of plan.PieceSize bytes in `folder` (ending in the
+// separator), which exists and holds no piece names yet; an empty source gets one empty "Part01".
+// The gauge counts closed pieces. Returns true when the whole source was written, false when
+// state.StopSplit ended the run early (the pieces written stay, none of them empty). File
+// failures, a source that ends before plan.SourceSize included, raise FileError after closing the
+// files and hiding the gauge; pieces written so far stay.
+bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& state, RunHost& host);
 
 }  // namespace parvenel

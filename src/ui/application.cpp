@@ -1,8 +1,6 @@
 #include "ui/application.h"
 
-#include <exception>
-
-#include "platform/silent_abort.h"
+#include "run/silent_abort.h"
 #include "ui/desktop.h"
 #include "ui/error_display.h"
 
@@ -19,13 +17,17 @@ Desktop& Application::UseDesktop(Desktop& desktop) {
   return previous;
 }
 
+void Application::ShowError(const std::exception& error) {
+  if (dynamic_cast<const SilentAbort*>(&error) != nullptr) return;
+  desktop_->ShowMessage(QString::fromStdString(ErrorDisplayText(error.what())), title_,
+                        MessageIcon::kError);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const SilentAbort&) {
   } catch (const std::exception& error) {
-    desktop_->ShowMessage(QString::fromStdString(ErrorDisplayText(error.what())), title_,
-                          MessageIcon::kError);
+    ShowError(error);
   }
   return false;
 }

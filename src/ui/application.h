@@ -1,8 +1,9 @@
-// The application object: Qt's application plus the default display of exceptions that escape an
-// event handler.
+// The application object: Qt's application plus the default display of the exceptions that end a
+// handler.
 #pragma once
 
 #include <QApplication>
+#include <exception>
 
 namespace parvenel::ui {
 
@@ -19,8 +20,12 @@ class Application : public QApplication {
   // The caption of error boxes: the program file's name without folder, cut at its first ".".
   const QString& Title() const { return title_; }
 
-  // Delivers the event. An exception escaping the receiver is shown in an error box through the
-  // desktop (a SilentAbort shows nothing) and the program goes on; the event counts as unhandled.
+  // The default error display: `error`'s text in an error box through the desktop, captioned
+  // with Title(). A SilentAbort shows nothing.
+  void ShowError(const std::exception& error);
+
+  // Delivers the event. Handlers catch their own exceptions (RunHandler); one that escapes all
+  // the same is shown by ShowError and the program goes on, the event counting as unhandled.
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:

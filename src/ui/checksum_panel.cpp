@@ -8,8 +8,8 @@
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
+#include "ui/handler.h"
 #include "ui/main_form.h"
-#include "ui/named.h"
 #include "ui/pictures.h"
 
 namespace parvenel::ui {
@@ -36,43 +36,37 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-template <typename Widget>
-Widget* Placed(Widget* widget, const char* name, int left, int top, int width, int height) {
-  Named(widget, name)->setGeometry(left, top, width, height);
-  return widget;
-}
-
 }  // namespace
 
 void TFrm_Main::BuildChecksumPanel() {
-  GroupBox3 = Placed(new QGroupBox(QStringLiteral("MD5文件校验"), Pnl_Encrypt), "GroupBox3", 2, 1,
-                     471, 121);
-  Label6 = Placed(new QLabel(QStringLiteral("文件路径:"), GroupBox3), "Label6", 6, 16, 67, 13);
-  edt_path = Placed(new QLineEdit(GroupBox3), "edt_path", 6, 32, 374, 21);
-  Image2 = Placed(new QLabel(GroupBox3), "Image2", 69, 58, 32, 34);
+  GroupBox3 = NewControl<QGroupBox>(Pnl_Encrypt, "GroupBox3", {2, 1, 471, 121},
+                                    QStringLiteral("MD5文件校验"));
+  Label6 = NewControl<QLabel>(GroupBox3, "Label6", {6, 16, 67, 13}, QStringLiteral("文件路径:"));
+  edt_path = NewControl<QLineEdit>(GroupBox3, "edt_path", {6, 32, 374, 21});
+  Image2 = NewControl<QLabel>(GroupBox3, "Image2", {69, 58, 32, 34});
   Image2->setScaledContents(true);
   Image2->setPixmap(QPixmap(QString::fromUtf8(kDocumentPicture)));
-  CB_Copy = Placed(new QCheckBox(QStringLiteral("加密后复制到剪贴板"), GroupBox3), "CB_Copy", 103,
-                   57, 129, 17);
+  CB_Copy = NewControl<QCheckBox>(GroupBox3, "CB_Copy", {103, 57, 129, 17},
+                                  QStringLiteral("加密后复制到剪贴板"));
   CB_Copy->setChecked(true);
-  btn_Check = Placed(new QPushButton(QStringLiteral("选择文件并校验"), GroupBox3), "btn_Check", 275,
-                     59, 104, 30);
+  btn_Check = NewControl<QPushButton>(GroupBox3, "btn_Check", {275, 59, 104, 30},
+                                      QStringLiteral("选择文件并校验"));
   SetColour(*btn_Check, QPalette::ButtonText, kBlue);
   SetFont(*btn_Check, 13, false);
   // Enter is KeyDown's alone: a button that clicks on Enter by itself would check twice.
   btn_Check->setAutoDefault(false);
-  connect(btn_Check, &QPushButton::clicked, this, &TFrm_Main::btn_CheckClick);
+  connect(btn_Check, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::btn_CheckClick));
   OnKeyPress(*btn_Check, [this](int key) { KeyDown(key); });
-  Label7 = Placed(new QLabel(QStringLiteral("校验码："), GroupBox3), "Label7", 6, 76, 59, 16);
-  edt_Result = Placed(new QLineEdit(GroupBox3), "edt_Result", 6, 94, 374, 24);
+  Label7 = NewControl<QLabel>(GroupBox3, "Label7", {6, 76, 59, 16}, QStringLiteral("校验码："));
+  edt_Result = NewControl<QLineEdit>(GroupBox3, "edt_Result", {6, 94, 374, 24});
   edt_Result->setReadOnly(true);
   SetColour(*edt_Result, QPalette::Base, kResultBackground);
   SetColour(*edt_Result, QPalette::Text, kGreen);
   SetFont(*edt_Result, 13, true);
   BuildTextDigestBox();
 
-  Memo1 = Placed(new QPlainTextEdit(QString::fromUtf8(kExplanation), Pnl_Encrypt), "Memo1", 3, 202,
-                 380, 78);
+  Memo1 = NewControl<QPlainTextEdit>(Pnl_Encrypt, "Memo1", {3, 202, 380, 78},
+                                     QString::fromUtf8(kExplanation));
   Memo1->setFrameShape(QFrame::NoFrame);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -80,22 +74,24 @@ void TFrm_Main::BuildChecksumPanel() {
 }
 
 void TFrm_Main::BuildTextDigestBox() {
-  GroupBox2 = Placed(new QGroupBox(QStringLiteral("MD5字符串加密"), Pnl_Encrypt), "GroupBox2", 2,
-                     124, 467, 77);
-  Label8 = Placed(new QLabel(QStringLiteral("明文"), GroupBox2), "Label8", 5, 23, 41, 13);
-  edt_OldPwd = Placed(new QLineEdit(GroupBox2), "edt_OldPwd", 31, 19, 278, 21);
+  GroupBox2 = NewControl<QGroupBox>(Pnl_Encrypt, "GroupBox2", {2, 124, 467, 77},
+                                    QStringLiteral("MD5字符串加密"));
+  Label8 = NewControl<QLabel>(GroupBox2, "Label8", {5, 23, 41, 13}, QStringLiteral("明文"));
+  edt_OldPwd = NewControl<QLineEdit>(GroupBox2, "edt_OldPwd", {31, 19, 278, 21});
   // Qt masks with the platform's own character unless the style says otherwise.
   edt_OldPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
   CheckBox1 =
-      Placed(new QCheckBox(QStringLiteral("加强安全"), GroupBox2), "CheckBox1", 313, 21, 82, 17);
-  connect(CheckBox1, &QCheckBox::toggled, this, &TFrm_Main::CheckBox1Click);
-  Label9 = Placed(new QLabel(QStringLiteral("密文"), GroupBox2), "Label9", 5, 50, 41, 13);
-  edt_NewPwd = Placed(new QLineEdit(GroupBox2), "edt_NewPwd", 31, 48, 278, 21);
+      NewControl<QCheckBox>(GroupBox2, "CheckBox1", {313, 21, 82, 17}, QStringLiteral("加强安全"));
+  connect(CheckBox1, &QCheckBox::toggled, this, Guarded(this, &TFrm_Main::CheckBox1Click));
+  Label9 = NewControl<QLabel>(GroupBox2, "Label9", {5, 50, 41, 13}, QStringLiteral("密文"));
+  edt_NewPwd = NewControl<QLineEdit>(GroupBox2, "edt_NewPwd", {31, 48, 278, 21});
   SetColour(*edt_NewPwd, QPalette::Text, kGreen);
-  BitBtn3 = Placed(new QPushButton(QStringLiteral("加密"), GroupBox2), "BitBtn3", 310, 46, 35, 25);
-  connect(BitBtn3, &QPushButton::clicked, this, &TFrm_Main::BitBtn3Click);
-  BitBtn4 = Placed(new QPushButton(QStringLiteral("复制"), GroupBox2), "BitBtn4", 347, 46, 35, 25);
-  connect(BitBtn4, &QPushButton::clicked, this, &TFrm_Main::BitBtn4Click);
+  BitBtn3 =
+      NewControl<QPushButton>(GroupBox2, "BitBtn3", {310, 46, 35, 25}, QStringLiteral("加密"));
+  connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn3Click));
+  BitBtn4 =
+      NewControl<QPushButton>(GroupBox2, "BitBtn4", {347, 46, 35, 25}, QStringLiteral("复制"));
+  connect(BitBtn4, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn4Click));
 }
 
 void TFrm_Main::btn_CheckClick() {

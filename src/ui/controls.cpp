@@ -2,28 +2,36 @@
 
 #include <QIcon>
 
-#include "ui/named.h"
-
 namespace parvenel::ui {
+
+QFont WindowFont(int pixelSize) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+void Place(QWidget& widget, const QRect& rect) {
+  if (rect.isEmpty()) {
+    widget.adjustSize();
+    widget.move(rect.topLeft());
+  } else {
+    widget.setGeometry(rect);
+  }
+}
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& rect) {
   auto* label = Named(new QLabel(text, parent), name);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (rect.isEmpty()) {
-    label->adjustSize();
-    label->move(rect.topLeft());
-  } else {
-    label->setGeometry(rect);
-  }
+  Place(*label, rect);
   return label;
 }
 
 QPushButton* NewGlyphButton(QWidget* parent, const char* name, const QString& caption,
                             const char* glyph, const QRect& rect) {
-  auto* button = Named(new QPushButton(caption, parent), name);
+  auto* button = NewControl<QPushButton>(parent, name, rect, caption);
   button->setIcon(QIcon(QString::fromUtf8(glyph)));
   button->setIconSize(QSize(16, 16));
-  button->setGeometry(rect);
   return button;
 }
 

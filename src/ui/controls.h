@@ -1,19 +1,37 @@
-// Small helpers the panels share to make their controls: named, placed, coloured and sized the
-// way the window's layout gives them.
+// The one factory of the window's controls: named, placed, coloured and sized the way the
+// window's layout gives them.
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <utility>
+
+#include "ui/named.h"
 
 namespace parvenel::ui {
 
-// A label drawing its text from the top left, as the platform's own labels do. An empty `rect`
-// sizes the label to its text at the rect's position.
+// The window's font, "MS Sans Serif" or the system's sans-serif in its place, `pixelSize` high.
+QFont WindowFont(int pixelSize);
+
+// Gives `widget` the geometry `rect`; an empty `rect` sizes it to its content at the rect's
+// position.
+void Place(QWidget& widget, const QRect& rect);
+
+// A control made as Widget(arguments..., parent), named `name` and placed at `rect`.
+template <typename Widget, typename... Arguments>
+Widget* NewControl(QWidget* parent, const char* name, const QRect& rect, Arguments&&... arguments) {
+  auto* widget = Named(new Widget(std::forward<Arguments>(arguments)..., parent), name);
+  Place(*widget, rect);
+  return widget;
+}
+
+// A label drawing its text from the top left, as the platform's own labels do.
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& rect);
 
 // A push button with a 16 x 16 glyph from the resources before its caption (which may be empty).

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/run_host.h"
+#include "run/run_host.h"
 
 namespace parvenel::ui {
 

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <utility>
 
+#include "ui/handler.h"
+
 namespace parvenel::ui {
 
 namespace {
@@ -19,7 +21,7 @@ class EventHook : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    filter_(static_cast<QWidget&>(*watched), *event);
+    RunHandler([&] { filter_(static_cast<QWidget&>(*watched), *event); });
     return false;
   }
 

@@ -1,5 +1,6 @@
 // Handlers for what Qt reports as widget events rather than signals: a control losing the focus,
-// a key pressed in it, a click on a control that has no clicked signal (a label).
+// a key pressed in it, a click on a control that has no clicked signal (a label). Each handler
+// runs through RunHandler, so its exceptions go to the application's error display.
 #pragma once
 
 #include <QWidget>

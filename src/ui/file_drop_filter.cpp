@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "ui/handler.h"
+
 namespace parvenel::ui {
 
 namespace {
@@ -43,7 +45,7 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
   if (paths.isEmpty() || action == Qt::IgnoreAction) return QObject::eventFilter(watched, event);
   drop->setDropAction(action);
   drop->accept();
-  if (type == QEvent::Drop) onDrop_(paths);
+  if (type == QEvent::Drop) RunHandler([&] { onDrop_(paths); });
   return true;
 }
 

@@ -13,7 +13,8 @@ namespace parvenel::ui {
 
 class FileDropFilter : public QObject {
  public:
-  // Called once per drop with the local paths, whole and in the order dragged; never empty.
+  // Called once per drop, through RunHandler, with the local paths, whole and in the order
+  // dragged; never empty.
   using DropHandler = std::function<void(const QStringList& paths)>;
 
   // Installs itself on `widget`, which owns it and is made a drop target.

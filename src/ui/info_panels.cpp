@@ -3,9 +3,9 @@
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
+#include "ui/handler.h"
 #include "ui/main_form.h"
 #include "ui/maker_details.h"
-#include "ui/named.h"
 
 namespace parvenel::ui {
 
@@ -75,26 +75,21 @@ const AboutLink kAboutLinks[] = {
 };
 
 QFrame* NewBevel(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* bevel = Named(new QFrame(parent), name);
+  auto* bevel = NewControl<QFrame>(parent, name, geometry);
   bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  bevel->setGeometry(geometry);
   return bevel;
 }
 
 }  // namespace
 
 void TFrm_Main::BuildHelpPanel() {
-  RichEdit1 = Named(new QTextEdit(Pnl_Help), "RichEdit1");
-  RichEdit1->setGeometry(1, 1, 480, 254);
+  RichEdit1 = NewControl<QTextEdit>(Pnl_Help, "RichEdit1", {1, 1, 480, 254});
   RichEdit1->setFrameStyle(QFrame::NoFrame);
   RichEdit1->setAcceptRichText(false);
   QPalette face = RichEdit1->palette();
   face.setColor(QPalette::Base, face.color(QPalette::Button));
   RichEdit1->setPalette(face);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(13);
-  RichEdit1->setFont(font);
+  RichEdit1->setFont(WindowFont(13));
   QStringList lines;
   for (const char* line : kHelpLines) lines << Utf8(line);
   RichEdit1->setPlainText(lines.join(QLatin1Char('\n')));
@@ -111,7 +106,7 @@ void TFrm_Main::BuildAboutPanel() {
   Bevel2 = NewBevel(Pnl_About, "Bevel2", {-30, 206, 419, 2});
   BuildAboutLinks();
   // The strip made "合作" without a handler: the box it shows belongs with the maker's details.
-  connect(SpeedButton7, &QToolButton::clicked, this, &TFrm_Main::SpeedButton7Click);
+  connect(SpeedButton7, &QToolButton::clicked, this, Guarded(this, &TFrm_Main::SpeedButton7Click));
 }
 
 void TFrm_Main::BuildAboutLinks() {

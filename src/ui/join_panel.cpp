@@ -3,10 +3,10 @@
 
 #include "join/join_run.h"
 #include "join/piece_list.h"
-#include "platform/path_text.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
+#include "ui/handler.h"
 #include "ui/main_form.h"
 #include "ui/named.h"
 #include "ui/pictures.h"
@@ -40,18 +40,17 @@ const OrderButton kOrderButtons[] = {
 }  // namespace
 
 void TFrm_Main::BuildJoinPanel() {
-  Label10 = Named(new QLabel(QStringLiteral("文件目录"), Pnl_Together), "Label10");
-  Label10->setGeometry(3, 9, 57, 13);
-  edt_TogDir = Named(new QLineEdit(Pnl_Together), "edt_TogDir");
-  edt_TogDir->setGeometry(58, 6, 288, 21);
+  Label10 = NewControl<QLabel>(Pnl_Together, "Label10", {3, 9, 57, 13}, QStringLiteral("文件目录"));
+  edt_TogDir = NewControl<QLineEdit>(Pnl_Together, "edt_TogDir", {58, 6, 288, 21});
   OnFocusLeave(*edt_TogDir, [this] { edt_TogDirExit(); });
   OnKeyPress(*edt_TogDir, [this](int key) { edt_TogDirKeyDown(key); });
-  BitBtn6 = Named(new QPushButton(QStringLiteral("选择"), Pnl_Together), "BitBtn6");
-  BitBtn6->setGeometry(348, 4, 33, 23);
-  connect(BitBtn6, &QPushButton::clicked, this, &TFrm_Main::BitBtn6Click);
+  BitBtn6 =
+      NewControl<QPushButton>(Pnl_Together, "BitBtn6", {348, 4, 33, 23}, QStringLiteral("选择"));
+  connect(BitBtn6, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn6Click));
 
-  GroupBox4 = Named(new QGroupBox(QStringLiteral("待合成文件列表"), Pnl_Together), "GroupBox4");
-  GroupBox4->setGeometry(3, 31, 342, 197);
+  GroupBox4 = NewControl<QGroupBox>(Pnl_Together, "GroupBox4", {3, 31, 342, 197},
+                                    QStringLiteral("待合成文件列表"));
+  // Laid out to fill its group box rather than placed.
   ListBox1 = Named(new QListWidget(GroupBox4), "ListBox1");
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setUniformItemSizes(true);
@@ -59,18 +58,19 @@ void TFrm_Main::BuildJoinPanel() {
   auto* fill = new QVBoxLayout(GroupBox4);
   fill->setContentsMargins(2, 0, 2, 2);
   fill->addWidget(ListBox1);
-  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TFrm_Main::TakeListSelection);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this,
+          Guarded(this, &TFrm_Main::TakeListSelection));
 
-  GroupBox5 = Named(new QGroupBox(QStringLiteral("顺序"), Pnl_Together), "GroupBox5");
-  GroupBox5->setGeometry(343, 31, 39, 197);
+  GroupBox5 =
+      NewControl<QGroupBox>(Pnl_Together, "GroupBox5", {343, 31, 39, 197}, QStringLiteral("顺序"));
   BuildOrderButtons();
 
   btn_StartTog = NewGlyphButton(Pnl_Together, "btn_StartTog", QStringLiteral("合成"),
                                 kJoinStartGlyph, {95, 229, 70, 25});
-  connect(btn_StartTog, &QPushButton::clicked, this, &TFrm_Main::btn_StartTogClick);
+  connect(btn_StartTog, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::btn_StartTogClick));
   BitBtn5 = NewGlyphButton(Pnl_Together, "BitBtn5", QStringLiteral("停止"), kStopGlyph,
                            {178, 229, 70, 25});
-  connect(BitBtn5, &QPushButton::clicked, this, &TFrm_Main::BitBtn5Click);
+  connect(BitBtn5, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn5Click));
   RegisterCancelButton(Pnl_Together, BitBtn5);
 }
 
@@ -79,13 +79,13 @@ void TFrm_Main::BuildOrderButtons() {
     QPushButton* button =
         NewGlyphButton(GroupBox5, entry.name, QString(), entry.glyph, {8, entry.top, 25, 25});
     button->setToolTip(QString::fromUtf8(entry.hint));
-    connect(button, &QPushButton::clicked, this, entry.handler);
+    connect(button, &QPushButton::clicked, this, Guarded(this, entry.handler));
     this->*entry.member = button;
   }
 }
 
 void TFrm_Main::ListFolderOfBox(const QString& folderText) {
-  ListFolderFiles(WithTrailingSeparator(folderText.toStdString()), pieceList_);
+  ListFolderFiles(folderText.toStdString(), pieceList_);
   ShowPieceList();
 }
 

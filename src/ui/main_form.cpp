@@ -5,7 +5,9 @@
 #include <QScreen>
 
 #include "platform/locale.h"
+#include "ui/controls.h"
 #include "ui/desktop.h"
+#include "ui/handler.h"
 #include "ui/named.h"
 #include "ui/pictures.h"
 
@@ -59,13 +61,14 @@ const ContentPanel kContentPanels[] = {
     {&TFrm_Main::Pnl_About, "Pnl_About"},
 };
 
-QFrame* NewPanel(QWidget* parent, const char* name, QFrame::Shadow shadow) {
-  auto* panel = Named(new QFrame(parent), name);
+QFrame* NewPanel(QWidget* parent, const char* name, const QRect& rect, QFrame::Shadow shadow) {
+  auto* panel = NewControl<QFrame>(parent, name, rect);
   panel->setFrameStyle(QFrame::Panel | shadow);
   panel->setLineWidth(1);
   return panel;
 }
 
+// Placed when FormCreate lays it in the status bar.
 QProgressBar* NewGauge(QWidget* parent, const char* name) {
   auto* gauge = Named(new QProgressBar(parent), name);
   gauge->setTextVisible(true);
@@ -102,32 +105,22 @@ void TFrm_Main::BuildFrame() {
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
   setAutoFillBackground(true);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(WindowFont(11));
 
-  Image1 = Named(new QLabel(this), "Image1");
-  Image1->setGeometry(0, 0, 451, 49);
+  Image1 = NewControl<QLabel>(this, "Image1", {0, 0, 451, 49});
   Image1->setScaledContents(true);
   Image1->setPixmap(QPixmap(QString::fromUtf8(kBannerPicture)));
 
-  Label1 = Named(new QLabel(QStringLiteral("欢迎使用Tessavo软件"), this), "Label1");
-  Label1->setGeometry(328, 19, 137, 18);
-  QFont bold = Label1->font();
-  bold.setBold(true);
-  Label1->setFont(bold);
-  QPalette white = Label1->palette();
-  white.setColor(QPalette::WindowText, Qt::white);
-  Label1->setPalette(white);
+  Label1 =
+      NewControl<QLabel>(this, "Label1", {328, 19, 137, 18}, QStringLiteral("欢迎使用Tessavo软件"));
+  SetFont(*Label1, 0, true);
+  SetColour(*Label1, QPalette::WindowText, Qt::white);
 
-  Panel1 = NewPanel(this, "Panel1", QFrame::Sunken);
-  Panel1->setGeometry(0, 52, 452, 258);
-  Pnl_Left = NewPanel(Panel1, "Pnl_Left", QFrame::Raised);
-  Pnl_Left->setGeometry(1, 1, 65, 256);
+  Panel1 = NewPanel(this, "Panel1", {0, 52, 452, 258}, QFrame::Sunken);
+  Pnl_Left = NewPanel(Panel1, "Pnl_Left", {1, 1, 65, 256}, QFrame::Raised);
 
-  StatusBar1 = Named(new PanelStatusBar({100, 250, 100}, this), "StatusBar1");
-  StatusBar1->setGeometry(0, 310, 452, 19);
+  StatusBar1 = NewControl<PanelStatusBar>(this, "StatusBar1", {0, 310, 452, 19},
+                                          std::vector<int>{100, 250, 100});
 
   OpenDialog1 =
       Named(new OpenFileDialog(desktop_, QString::fromUtf8(kOpenFilters), kAllFilesFilter, this),
@@ -137,23 +130,22 @@ void TFrm_Main::BuildFrame() {
 
 void TFrm_Main::BuildStrip() {
   for (const StripButton& entry : kStripButtons) {
-    auto* button = Named(new QToolButton(Pnl_Left), entry.name);
-    button->setGeometry(2, entry.top, 60, 30);
+    auto* button = NewControl<QToolButton>(Pnl_Left, entry.name, {2, entry.top, 60, 30});
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(QIcon(QString::fromUtf8(entry.glyph)));
     button->setIconSize(QSize(16, 16));
     button->setText(QString::fromUtf8(entry.caption));
-    if (entry.handler != nullptr) connect(button, &QToolButton::clicked, this, entry.handler);
+    if (entry.handler != nullptr) {
+      connect(button, &QToolButton::clicked, this, Guarded(this, entry.handler));
+    }
     this->*entry.member = button;
   }
 }
 
 void TFrm_Main::BuildPanels() {
   for (const ContentPanel& entry : kContentPanels) {
-    QFrame* panel = NewPanel(Panel1, entry.name, QFrame::Raised);
-    panel->setGeometry(66, 1, 385, 256);
-    this->*entry.member = panel;
+    this->*entry.member = NewPanel(Panel1, entry.name, {66, 1, 385, 256}, QFrame::Raised);
   }
   Gauge1 = NewGauge(Pnl_Divided, "Gauge1");
   Gauge2 = NewGauge(Pnl_Together, "Gauge2");

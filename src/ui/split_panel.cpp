@@ -1,6 +1,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/path_text.h"
@@ -9,8 +10,8 @@
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
+#include "ui/handler.h"
 #include "ui/main_form.h"
-#include "ui/named.h"
 #include "ui/pictures.h"
 #include "ui/window_run_host.h"
 
@@ -22,42 +23,16 @@ const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kTeal(0, 128, 128);
 
-QLineEdit* NewEdit(QWidget* parent, const char* name, const QRect& rect) {
-  auto* edit = Named(new QLineEdit(parent), name);
-  edit->setGeometry(rect);
-  return edit;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text, const QRect& rect) {
-  auto* button = Named(new QPushButton(QString::fromUtf8(text), parent), name);
-  button->setGeometry(rect);
-  return button;
-}
-
-QRadioButton* NewRadio(QWidget* parent, const char* name, const char* text, QPoint at) {
-  auto* radio = Named(new QRadioButton(QString::fromUtf8(text), parent), name);
-  radio->adjustSize();
-  radio->move(at);
-  return radio;
-}
-
-SpinEdit* NewSpinEdit(QWidget* parent, const char* name, int maximum, int value,
-                      const QRect& rect) {
-  auto* spin = Named(new SpinEdit(1, maximum, value, parent), name);
-  spin->setGeometry(rect);
-  return spin;
-}
-
 }  // namespace
 
 void TFrm_Main::BuildSplitPanel() {
   QFrame* panel = Pnl_Divided;
   Label2 = NewLabel(panel, "Label2", QStringLiteral("文件路径"), {2, 26, 57, 13});
-  edt_src = NewEdit(panel, "edt_src", {58, 22, 290, 21});
-  Button1 = NewButton(panel, "Button1", "选择", {350, 21, 33, 23});
+  edt_src = NewControl<QLineEdit>(panel, "edt_src", {58, 22, 290, 21});
+  Button1 = NewControl<QPushButton>(panel, "Button1", {350, 21, 33, 23}, QStringLiteral("选择"));
   Label5 = NewLabel(panel, "Label5", QStringLiteral("目标路径"), {1, 51, 57, 13});
-  edt_des = NewEdit(panel, "edt_des", {58, 49, 290, 21});
-  Button2 = NewButton(panel, "Button2", "选择", {350, 47, 33, 23});
+  edt_des = NewControl<QLineEdit>(panel, "edt_des", {58, 49, 290, 21});
+  Button2 = NewControl<QPushButton>(panel, "Button2", {350, 47, 33, 23}, QStringLiteral("选择"));
   // Made before the group box, which it reaches into, so that the box lies above it.
   Lab_SizeInfo = NewLabel(panel, "Lab_SizeInfo", QString(), {56, 78, 290, 18});
   SetFont(*Lab_SizeInfo, 12, true);
@@ -71,34 +46,35 @@ void TFrm_Main::BuildSplitPanel() {
       NewGlyphButton(panel, "BitBtn2", QStringLiteral("停止"), kStopGlyph, {185, 188, 80, 35});
   for (QPushButton* button : {btn_Start, BitBtn2}) SetFont(*button, 13, true);
 
-  connect(Button1, &QPushButton::clicked, this, &TFrm_Main::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::Button1Click));
   OnFocusLeave(*edt_src, [this] { edt_srcExit(); });
-  connect(Button2, &QPushButton::clicked, this, &TFrm_Main::Button2Click);
-  connect(btn_Start, &QPushButton::clicked, this, &TFrm_Main::btn_StartClick);
-  connect(BitBtn2, &QPushButton::clicked, this, &TFrm_Main::BitBtn2Click);
+  connect(Button2, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::Button2Click));
+  connect(btn_Start, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::btn_StartClick));
+  connect(BitBtn2, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn2Click));
   RegisterCancelButton(Pnl_Divided, BitBtn2);
 }
 
 void TFrm_Main::BuildSplitOptions() {
-  GroupBox1 = Named(new QGroupBox(QStringLiteral("选项"), Pnl_Divided), "GroupBox1");
-  GroupBox1->setGeometry(7, 90, 372, 72);
-  rb_BySize = NewRadio(GroupBox1, "rb_BySize", "按大小", {29, 18});
+  GroupBox1 =
+      NewControl<QGroupBox>(Pnl_Divided, "GroupBox1", {7, 90, 372, 72}, QStringLiteral("选项"));
+  rb_BySize =
+      NewControl<QRadioButton>(GroupBox1, "rb_BySize", {29, 18, 0, 0}, QStringLiteral("按大小"));
   rb_BySize->setChecked(true);
   Label4 = NewLabel(GroupBox1, "Label4", QStringLiteral("每份大小"), {122, 20, 0, 0});
-  sedt_size = NewSpinEdit(GroupBox1, "sedt_size", 999999, 2, {191, 16, 74, 22});
-  CB_unit = Named(new QComboBox(GroupBox1), "CB_unit");
-  CB_unit->setGeometry(275, 16, 51, 21);
+  sedt_size = NewControl<SpinEdit>(GroupBox1, "sedt_size", {191, 16, 74, 22}, 1, 999999, 2);
+  CB_unit = NewControl<QComboBox>(GroupBox1, "CB_unit", {275, 16, 51, 21});
   CB_unit->addItems({QStringLiteral("Byte"), QStringLiteral("KB"), QStringLiteral("MB")});
   CB_unit->setCurrentIndex(2);
-  RB_ByCount = NewRadio(GroupBox1, "RB_ByCount", "按数量", {29, 43});
+  RB_ByCount =
+      NewControl<QRadioButton>(GroupBox1, "RB_ByCount", {29, 43, 0, 0}, QStringLiteral("按数量"));
   Label3 = NewLabel(GroupBox1, "Label3", QStringLiteral("分割份数"), {123, 45, 0, 0});
-  sedt_count = NewSpinEdit(GroupBox1, "sedt_count", 1000, 5, {191, 41, 74, 22});
+  sedt_count = NewControl<SpinEdit>(GroupBox1, "sedt_count", {191, 41, 74, 22}, 1, 1000, 5);
 
   // Connected after the default is checked: the rule starts with the first change of mode.
   for (QRadioButton* radio : {rb_BySize, RB_ByCount}) {
-    connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
-      if (checked) rb_BySizeClick(radio);
-    });
+    connect(radio, &QRadioButton::toggled, this, Guarded<bool>([this, radio](bool checked) {
+              if (checked) rb_BySizeClick(radio);
+            }));
   }
 }
 
@@ -109,13 +85,12 @@ void TFrm_Main::Button1Click() {
 }
 
 void TFrm_Main::edt_srcExit() {
-  const std::string source = TrimText(edt_src->text().toStdString());
-  if (!FileExists(source)) {
+  const std::optional<File> source = File::OpenIfRegular(TrimText(edt_src->text().toStdString()));
+  if (!source) {
     ShowSizeLine(QString::fromUtf8(kMissingSourceText), kRed);
     return;
   }
-  const int64_t size = File::OpenRead(source).Size();
-  ShowSizeLine(QStringLiteral("当前待分割文件大小为:%1字节").arg(size), kGreen);
+  ShowSizeLine(QStringLiteral("当前待分割文件大小为:%1字节").arg(source->Size()), kGreen);
 }
 
 void TFrm_Main::ShowSizeLine(const QString& text, const QColor& colour) {

@@ -2,7 +2,7 @@
 
 namespace parvenel::ui {
 
-PanelStatusBar::PanelStatusBar(std::initializer_list<int> panelWidths, QWidget* parent)
+PanelStatusBar::PanelStatusBar(const std::vector<int>& panelWidths, QWidget* parent)
     : QStatusBar(parent) {
   setSizeGripEnabled(false);
   int left = 0;

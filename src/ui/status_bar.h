@@ -3,7 +3,6 @@
 
 #include <QLabel>
 #include <QStatusBar>
-#include <initializer_list>
 #include <vector>
 
 namespace parvenel::ui {
@@ -13,7 +12,7 @@ class PanelStatusBar : public QStatusBar {
 
  public:
   // Panels of the given widths in pixels, from the left edge, each initially empty.
-  PanelStatusBar(std::initializer_list<int> panelWidths, QWidget* parent);
+  PanelStatusBar(const std::vector<int>& panelWidths, QWidget* parent);
 
   // `index` counts from 0 and must name an existing panel.
   QString PanelText(int index) const;

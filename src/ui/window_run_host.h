@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "platform/run_host.h"
+#include "run/run_host.h"
 
 namespace parvenel::ui {
 

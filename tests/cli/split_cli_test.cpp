@@ -15,6 +15,7 @@ using testing::CommandResult;
 using testing::ReadFile;
 using testing::RunCli;
 using testing::RunCommand;
+using testing::SortedNames;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -26,13 +27,6 @@ std::vector<std::string> Lines(const std::string& text) {
   }
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
-}
-
-std::vector<std::string> SortedNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class SplitCliTest : public ::testing::Test {
@@ -105,17 +99,19 @@ TEST_F(SplitCliTest, WrongUsageExitsWithTwoAndCreatesNothing) {
 
 TEST_F(SplitCliTest, ErrorsGoToStandardErrorWithExitStatusOne) {
   const struct {
-    std::string source, destination, error;
+    std::string source, destination, error, out;
   } cases[] = {
-      {dir / "missing", dir / "dest", "parvenel-cli: 待分割文件不存在\n"},
-      {dir / "source", dir / "missing", "parvenel-cli: 目标路径不存在\n"},
-      // The kernel refuses new folders in /proc: a file error from the start request.
-      {dir / "source", "/proc", "parvenel-cli: No such file or directory: /proc/result"},
+      {dir / "missing", dir / "dest", "parvenel-cli: 待分割文件不存在\n", ""},
+      {dir / "source", dir / "missing", "parvenel-cli: 目标路径不存在\n", ""},
+      // The kernel refuses new folders in /proc: a file error from the start request, after the
+      // plan it could not carry out.
+      {dir / "source", "/proc", "parvenel-cli: No such file or directory: /proc/result",
+       "每份文件大小:146.48KB,分割为:2份\n"},
   };
   for (const auto& c : cases) {
     const CommandResult result = RunCli({"split", "--count", "2", c.source, c.destination});
     EXPECT_EQ(result.exitStatus, 1) << c.error;
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());

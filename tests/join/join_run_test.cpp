@@ -11,9 +11,11 @@
 
 #include "join/piece_list.h"
 #include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "recording_run_host.h"
+#include "run/run_texts.h"
 #include "split/split_start.h"
 #include "temp_dir.h"
 
@@ -82,7 +84,7 @@ class JoinRun : public ::testing::Test {
 
 TEST_F(JoinRun, ASplitsPiecesSortedAscendingReproduceItsSource) {
   // Pieces larger than one copy step, and a short last one.
-  const std::string source = testing::RandomBytes(2 * kJoinChunkBytes + 3 * 1024 * 1024 + 5, 7);
+  const std::string source = testing::RandomBytes(2 * kStepBytes + 3 * 1024 * 1024 + 5, 7);
   WriteFile(dir_ / "source", source);
   SplitOptions options;
   options.SourceText = dir_ / "source";
@@ -102,7 +104,7 @@ TEST_F(JoinRun, ASplitsPiecesSortedAscendingReproduceItsSource) {
   EXPECT_EQ(ReadFile(output_), source);
   EXPECT_EQ(host_.bytesDone, static_cast<int64_t>(source.size()));
   EXPECT_EQ(host_.events,
-            (Names{"disable", "show", "range 0 3", "position 0", "clear status", "step", "pump",
+            (Names{"disable", "range 0 3", "position 0", "show", "clear status", "step", "pump",
                    "step", "pump", "step", "pump", "hide", "message 文件组合成功", "enable"}));
   ExpectOnlyMessage("文件组合成功", "提示信息", MessageIcon::kInformation);
   EXPECT_EQ(Entries(),
@@ -211,7 +213,8 @@ TEST_F(JoinRun, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
 
 struct FailureCase {
   const char* label;
-  std::optional<FaultPoint> fault;  // the 3rd open is the second piece's, the 2nd write its copy
+  std::optional<FileOperation> fault;
+  const char* file;  // the fault's target: the end of a path
   int nth;
   const char* output;  // inside the test's folder
 };
@@ -221,15 +224,22 @@ void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.la
 class JoinFailure : public JoinRun, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
-  const Names names = CutIntoPieces("aaabbbccc", 3);
+  // Part02 takes three steps, so its second read lies in its middle.
+  const std::string content = testing::RandomBytes(2 * kStepBytes + 3 * 1024 * 1024, 3);
+  const Names names = CutIntoPieces(content, static_cast<size_t>(kStepBytes) * 3 / 2);
   WriteFile(output_, "earlier output");
   std::filesystem::create_directory(dir_ / "folder");
   const std::string output = dir_ / GetParam().output;
   std::optional<ScopedFileFault> fault;
-  if (GetParam().fault) fault.emplace(*GetParam().fault, GetParam().nth, EIO);
+  if (GetParam().fault) {
+    fault.emplace(*GetParam().fault, FaultTarget::EndingWith(GetParam().file), GetParam().nth);
+  }
 
   EXPECT_THROW(btn_StartTogClick(names, folder_, output, state_, host_), FileError);
 
+  if (fault) {
+    EXPECT_TRUE(fault->Struck());
+  }
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_EQ(ReadFile(output_), "earlier output");
   EXPECT_EQ(Entries(), (Names{"folder", "joined", "pieces"}));
@@ -238,10 +248,13 @@ TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Join, JoinFailure,
-    ::testing::Values(FailureCase{"UnreadablePiece", FaultPoint::kOpen, 3, "joined"},
-                      FailureCase{"FailedWrite", FaultPoint::kWrite, 2, "joined"},
-                      FailureCase{"OutputFolderMissing", std::nullopt, 0, "missing/joined"},
-                      FailureCase{"OutputIsAFolder", std::nullopt, 0, "folder"}),
+    ::testing::Values(
+        FailureCase{"UnreadablePiece", FileOperation::kOpen, "/Part02", 1, "joined"},
+        FailureCase{"ReadErrorInAPiece", FileOperation::kRead, "/Part02", 2, "joined"},
+        FailureCase{"PieceCutShort", FileOperation::kShortRead, "/Part02", 2, "joined"},
+        FailureCase{"FailedRename", FileOperation::kRename, "/joined", 1, "joined"},
+        FailureCase{"OutputFolderMissing", std::nullopt, "", 0, "missing/joined"},
+        FailureCase{"OutputIsAFolder", std::nullopt, "", 0, "folder"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

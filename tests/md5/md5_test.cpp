@@ -14,6 +14,7 @@
 
 #include "openssl_md5.h"
 #include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "temp_dir.h"
 
@@ -157,9 +158,22 @@ TEST_F(Md5OfFileTest, PathsThatAreNoReadableFileRaiseFileError) {
   EXPECT_EQ(Md5OfFileError(dir_.Path()), "Is a directory: " + dir_.Path());
 }
 
+TEST_F(Md5OfFileTest, AReadErrorOrAFileCutShortMidwayRaisesFileError) {
+  const std::string path = dir_ / "big";
+  for (const FileOperation operation : {FileOperation::kRead, FileOperation::kShortRead}) {
+    testing::WriteFile(path, RandomBytes(3 << 20, 5));  // several read blocks
+    const ScopedFileFault fault(operation, FaultTarget::Exactly(path), 3);
+    const std::string error = Md5OfFileError(path);
+    EXPECT_TRUE(fault.Struck());
+    ASSERT_GT(error.size(), path.size());
+    EXPECT_EQ(error.substr(error.size() - path.size()), path);
+  }
+}
+
 TEST_F(Md5OfFileTest, AFileThatCannotBeOpenedRaisesFileError) {
   testing::WriteFile(dir_ / "locked", "abc");
-  const ScopedFileFault denied(FaultPoint::kOpen, 1, EACCES);
+  const ScopedFileFault denied(FileOperation::kOpen, FaultTarget::Exactly(dir_ / "locked"), 1,
+                               EACCES);
   EXPECT_EQ(Md5OfFileError(dir_ / "locked"), "Permission denied: " + (dir_ / "locked"));
 }
 

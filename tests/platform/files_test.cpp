@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "temp_dir.h"
 
 namespace parvenel {
@@ -155,7 +156,7 @@ TEST(ScopedFileFault, FailsTheNthOperationOnceWithTheGivenReason) {
   File to = File::CreateNew(dir / "target");
   StreamCopier copier;
   {
-    ScopedFileFault fault(FaultPoint::kWrite, 2, ENOSPC);
+    ScopedFileFault fault(FileOperation::kWrite, FaultTarget::Exactly(dir / "target"), 2, ENOSPC);
     copier.Copy(from, to, 2);
     try {
       copier.Copy(from, to, 2);
@@ -166,7 +167,7 @@ TEST(ScopedFileFault, FailsTheNthOperationOnceWithTheGivenReason) {
     copier.Copy(from, to, 2);
   }
   {
-    ScopedFileFault fault(FaultPoint::kOpen, 1, EACCES);
+    ScopedFileFault fault(FileOperation::kOpen, FaultTarget::EndingWith("/source"), 1, EACCES);
     EXPECT_THROW(File::OpenRead(dir / "source"), FileError);
     EXPECT_NO_THROW(File::OpenRead(dir / "source"));
   }

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "platform/silent_abort.h"
 #include "recording_run_host.h"
+#include "run/silent_abort.h"
 #include "temp_dir.h"
 
 namespace parvenel {
@@ -78,7 +78,7 @@ TEST_P(PlanSplitTest, GivesPieceSizeCountAndInfo) {
   SplitState state;
   RecordingRunHost host;
 
-  EXPECT_EQ(PlanSplit(options, state, host), plan.info);
+  EXPECT_EQ(PlanSplit(options, state, host).Info, plan.info);
   EXPECT_EQ(state.PieceSize, plan.pieceSize);
   EXPECT_EQ(state.PieceCount, plan.pieceCount);
   EXPECT_TRUE(host.events.empty());
@@ -113,7 +113,7 @@ TEST_F(PlanSplitFailureTest, AnUnknownUnitKeepsThePreviousPieceSize) {
   options.SourceText = dir / "source";
   options.UnitText = "GB";
   options.SizeValue = 1;
-  EXPECT_EQ(PlanSplit(options, state, host), "每份文件大小:1GB,分割为:3份");
+  EXPECT_EQ(PlanSplit(options, state, host).Info, "每份文件大小:1GB,分割为:3份");
   EXPECT_EQ(state.PieceSize, 9);
   EXPECT_EQ(state.PieceCount, 3);
 }

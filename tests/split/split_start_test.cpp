@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "recording_run_host.h"
 #include "temp_dir.h"
@@ -22,17 +23,11 @@ namespace {
 
 using testing::ReadFile;
 using testing::RecordingRunHost;
+using testing::SortedNames;
 using testing::TempDir;
 using testing::WriteFile;
 
 constexpr int64_t kMiB = 1024 * 1024;
-
-std::vector<std::string> SortedNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 size_t OpenDescriptorCount() {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
@@ -202,30 +197,41 @@ TEST_F(StartSplitTest, AStopEndsAfterTheStepWithTheStopBoxAndNoEmptyPiece) {
 TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
   WriteSource(3 * kMiB + 5);
   options.SizeValue = 1;
+  const std::string ended = "the file ended before its expected length";
   const struct {
-    FaultPoint point;
+    FileOperation operation;
+    const char* file;
     int nth;
     int errorNumber;
     std::vector<size_t> pieceSizes;
   } cases[] = {
-      {FaultPoint::kOpen, 2, EACCES, {}},             // the writer's source
-      {FaultPoint::kOpen, 3, EACCES, {}},             // Part01
-      {FaultPoint::kOpen, 5, EMFILE, {kMiB, kMiB}},   // Part03
-      {FaultPoint::kWrite, 1, ENOSPC, {0}},           // into Part01
-      {FaultPoint::kWrite, 3, EIO, {kMiB, kMiB, 0}},  // into Part03
+      {FileOperation::kOpen, "/Part01", 1, EACCES, {}},
+      {FileOperation::kOpen, "/Part03", 1, EMFILE, {kMiB, kMiB}},
+      {FileOperation::kWrite, "/Part01", 1, ENOSPC, {0}},
+      {FileOperation::kWrite, "/Part03", 1, EIO, {kMiB, kMiB, 0}},
+      {FileOperation::kFullDisk, "/Part02", 1, ENOSPC, {kMiB, kMiB / 2}},
+      {FileOperation::kClose, "/Part02", 1, EIO, {kMiB, kMiB}},
+      // The source fails in the middle: its third step is the first of Part03.
+      {FileOperation::kRead, "/source", 3, EIO, {kMiB, kMiB, 0}},
+      {FileOperation::kShortRead, "/source", 3, 0, {kMiB, kMiB, kMiB / 2}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.nth);
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(static_cast<int>(c.operation)));
+    WriteSource(3 * kMiB + 5);
     RecordingRunHost failing;
     const size_t descriptors = OpenDescriptorCount();
     {
-      const ScopedFileFault fault(c.point, c.nth, c.errorNumber);
+      const ScopedFileFault fault(c.operation, FaultTarget::EndingWith(c.file), c.nth,
+                                  c.errorNumber);
       try {
         btn_StartClick(options, state, failing);
         ADD_FAILURE() << "no error";
       } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(std::strerror(c.errorNumber), 0), 0u);
+        const std::string reason = c.errorNumber != 0 ? std::strerror(c.errorNumber) : ended;
+        EXPECT_EQ(std::string(error.what()).rfind(reason, 0), 0u) << error.what();
+        EXPECT_EQ(error.Path().substr(error.Path().size() - std::strlen(c.file)), c.file);
       }
+      EXPECT_TRUE(fault.Struck());
     }
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
     EXPECT_EQ(PieceSizes(), c.pieceSizes);
@@ -235,10 +241,20 @@ TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
   }
 }
 
+TEST_F(StartSplitTest, OpensTheSourceOnce) {
+  WriteSource(3 * kMiB + 5);
+  options.SizeValue = 1;
+  const ScopedFileFault secondOpen(FileOperation::kOpen, FaultTarget::Exactly(dir / "source"), 2);
+  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_FALSE(secondOpen.Struck());
+  EXPECT_EQ(PieceSizes(), (std::vector<size_t>{kMiB, kMiB, kMiB, 5}));
+}
+
 TEST_F(StartSplitTest, AFailingPlanLeavesNoResultFolder) {
   WriteSource(100);
   {
-    const ScopedFileFault fault(FaultPoint::kOpen, 1, EACCES);
+    const ScopedFileFault fault(FileOperation::kOpen, FaultTarget::Exactly(dir / "source"), 1,
+                                EACCES);
     EXPECT_THROW(btn_StartClick(options, state, host), FileError);
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());

@@ -56,8 +56,15 @@ class SplitFileTest : public ::testing::Test {
     source = testing::RandomBytes(size, static_cast<uint32_t>(size));
     WriteFile(dir / "source", source);
     CreateDirectories(dir / "out");
-    state.PieceSize = pieceSize;
-    EXPECT_TRUE(SplitFile(dir / "source", dir / "out", state, host));
+    File file = File::OpenRead(dir / "source");
+    const int64_t sourceSize = file.Size();
+    SplitPlan plan{dir / "source",
+                   std::move(file),
+                   sourceSize,
+                   pieceSize,
+                   PiecesFor(sourceSize, pieceSize),
+                   ""};
+    EXPECT_TRUE(SplitFile(std::move(plan), dir / "out/", state, host));
   }
 
   std::vector<std::string> PieceNames() const {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_host.h"
+#include "run/run_host.h"
 
 namespace parvenel::testing {
 

@@ -62,4 +62,11 @@ std::string RandomBytes(size_t size, uint64_t seed) {
   return bytes;
 }
 
+std::vector<std::string> SortedNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace parvenel::testing

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace parvenel::testing {
 
@@ -27,6 +28,8 @@ class TempDir {
 void WriteFile(const std::string& path, std::string_view content);
 // The whole content of a file; raises FileError when it cannot be read.
 std::string ReadFile(const std::string& path);
+// The names in a folder, sorted bytewise.
+std::vector<std::string> SortedNames(const std::string& folder);
 // `size` bytes of a repeatable pseudo-random sequence chosen by `seed`.
 std::string RandomBytes(size_t size, uint64_t seed);
 

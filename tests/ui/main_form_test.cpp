@@ -6,7 +6,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "platform/silent_abort.h"
+#include "run/silent_abort.h"
+#include "ui/handler.h"
 #include "window_test.h"
 
 namespace parvenel::testing {
@@ -138,13 +139,14 @@ TEST_F(WindowTest, HeldBackCloseWaitsForAnOpenModalBox) {
   QTRY_VERIFY(window->isHidden());
 }
 
-// A button of the window whose handler throws what `thrower` throws.
+// A button of the window whose handler, connected as the window's are, throws what `thrower`
+// throws.
 template <typename Thrower>
 QPushButton* ThrowingButton(TFrm_Main& window, Thrower thrower) {
   auto* button = new QPushButton(QStringLiteral("throw"), window.Pnl_Divided);
   button->setGeometry(0, 0, 40, 20);
   button->show();
-  QObject::connect(button, &QPushButton::clicked, &window, thrower);
+  QObject::connect(button, &QPushButton::clicked, &window, ui::Guarded(thrower));
   return button;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "temp_dir.h"
@@ -32,14 +33,6 @@ void Leave(QWidget* widget) {
 
 QColor TextColour(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
 
-// The names in a folder, sorted.
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class SplitPanelTest : public WindowTest {
  protected:
   // A source of `size` bytes in its own folder; pieces go to `destination`.
@@ -58,7 +51,7 @@ class SplitPanelTest : public WindowTest {
 
   // The one result folder the split made in the destination.
   std::string ResultFolder() const {
-    const std::vector<std::string> names = NamesIn(destination.Path());
+    const std::vector<std::string> names = SortedNames(destination.Path());
     EXPECT_EQ(names.size(), 1u);
     return names.empty() ? std::string() : destination / names.front();
   }
@@ -117,7 +110,7 @@ TEST_F(SplitPanelTest, ASourceThatCannotBeOpenedReachesTheErrorDisplay) {
   window->edt_src->setText(QString::fromStdString(sourcePath));
   Leave(window->edt_src);
   const QString before = window->Lab_SizeInfo->text();
-  const ScopedFileFault fault(FaultPoint::kOpen, 1, EACCES);
+  const ScopedFileFault fault(FileOperation::kOpen, FaultTarget::Exactly(sourcePath), 1, EACCES);
   Leave(window->edt_src);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromUtf8(std::strerror(EACCES))));
@@ -149,8 +142,7 @@ TEST_F(SplitPanelTest, RadioButtonsEnableTheirOptionsOnceTheModeChanges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshWindow();
     for (QRadioButton* TFrm_Main::*radio : c.clicks) {
       QTest::mouseClick(window.get()->*radio, Qt::LeftButton);
     }
@@ -233,7 +225,7 @@ TEST_F(SplitPanelTest, ASplitWritesThePiecesWithTheGaugeShownMeanwhile) {
   const std::string folder = ResultFolder();
   EXPECT_TRUE(
       QString::fromStdString(FileNameOf(folder)).contains(QRegularExpression("^result\\d{6}$")));
-  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"Part01", "Part02", "Part03"}));
+  EXPECT_EQ(SortedNames(folder), (std::vector<std::string>{"Part01", "Part02", "Part03"}));
   EXPECT_EQ(
       ReadFile(folder + "/Part01") + ReadFile(folder + "/Part02") + ReadFile(folder + "/Part03"),
       content);
@@ -262,7 +254,7 @@ TEST_F(SplitPanelTest, EscDuringASplitStopsItAfterTheStepInProgress) {
   SplitBySize(1000, "Byte");
 
   const std::string folder = ResultFolder();
-  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"Part01"});
+  EXPECT_EQ(SortedNames(folder), std::vector<std::string>{"Part01"});
   EXPECT_EQ(ReadFile(folder + "/Part01"), content.substr(0, 1000));
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割已停止"));
@@ -291,8 +283,7 @@ TEST_F(SplitPanelTest, EscPressesTheStopButtonOfTheShownPanelOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshWindow();
     QSignalSpy stopClicks(window->BitBtn2, &QPushButton::clicked);
     c.prepare(*window);
     QTest::keyClick(c.target(*window), Qt::Key_Escape);
@@ -303,7 +294,7 @@ TEST_F(SplitPanelTest, EscPressesTheStopButtonOfTheShownPanelOnly) {
 
 TEST_F(SplitPanelTest, AFileErrorDuringTheRunReachesTheErrorDisplay) {
   MakeSource(10000);
-  const ScopedFileFault fault(FaultPoint::kWrite, 1, ENOSPC);
+  const ScopedFileFault fault(FileOperation::kWrite, FaultTarget::EndingWith("/Part01"), 1, ENOSPC);
   SplitBySize(4096, "Byte");
 
   ASSERT_EQ(desktop.messages.size(), 1u);

@@ -19,6 +19,8 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Replaces the window by a new one, as a new start of the program; the desktop stays.
+  void FreshWindow();
 
   FakeDesktop desktop;
   std::unique_ptr<ui::TFrm_Main> window;

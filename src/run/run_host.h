@@ -1,5 +1,16 @@
 // What a split or join run sees of the program that started it: the window, the command line,
-// or a test. The run calls these in its own thread, between its steps.
+// or a test.
+//
+// Contract:
+// - A run calls its host only from the thread that started it, which for the window is the GUI
+//   thread; the host is never called from two threads at once.
+// - PumpMessages() may run any handler of the program before it returns: the stop control
+//   (which only sets the run's stop flag), a close of the window (held back until the run is
+//   over), a second start of the same run (refused: its start control is disabled), or the start
+//   of the other kind of run (a join inside a split, say), which then runs to its end, nested,
+//   before the pump returns. A run therefore keeps what it needs in its own locals, never reads a
+//   control's text after it started, and shares nothing but its state record with other runs.
+// - ShowMessage() is modal: it returns once the user has seen the message, and may pump too.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Keeps a run's start control disabled for as long as the run lasts, whatever ends it.
 #pragma once
 
-#include "platform/run_host.h"
+#include "run/run_host.h"
 
 namespace parvenel {
 

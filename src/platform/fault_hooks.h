@@ -1,0 +1,36 @@
+// Where the platform's file operations meet the armed faults of file_faults.h; only the
+// platform's implementation files include this.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/file_faults.h"
+
+namespace parvenel::faults {
+
+extern std::atomic<int> armedCount;
+
+// The one branch the operations pay while no fault is armed.
+inline bool Armed() { return armedCount.load(std::memory_order_relaxed) != 0; }
+
+// The error number of a fault due now for `operation` (kOpen, kClose, kRename or kCreateFolder)
+// on `path`.
+std::optional<int> DueError(FileOperation operation, const std::string& path);
+// Raises the FileError of that fault.
+void StrikeIfDue(FileOperation operation, const std::string& path);
+
+// For a read of `length` bytes from the open file `fd` at `path`: raises the error of a due read
+// fault, or cuts the file short for a due short read.
+void StrikeReadIfDue(int fd, const std::string& path, size_t length);
+
+// How a due write fault ends a write of `length` bytes: the bytes to store first, then the error.
+struct WriteCut {
+  size_t bytesStored;
+  int errorNumber;
+};
+std::optional<WriteCut> DueWriteCut(const std::string& path, size_t length);
+
+}  // namespace parvenel::faults

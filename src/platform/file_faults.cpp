@@ -1,0 +1,115 @@
+#include "platform/file_faults.h"
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/fault_hooks.h"
+#include "platform/file_error.h"
+
+namespace parvenel {
+
+namespace faults {
+std::atomic<int> armedCount{0};
+}  // namespace faults
+
+// The armed faults, shared by every thread that does file operations.
+class FaultRegistry {
+ public:
+  static void Arm(ScopedFileFault* fault) {
+    const std::lock_guard lock(mutex_);
+    faults_.push_back(fault);
+    faults::armedCount.store(static_cast<int>(faults_.size()), std::memory_order_relaxed);
+  }
+
+  static void Disarm(ScopedFileFault* fault) {
+    const std::lock_guard lock(mutex_);
+    faults_.erase(std::remove(faults_.begin(), faults_.end(), fault), faults_.end());
+    faults::armedCount.store(static_cast<int>(faults_.size()), std::memory_order_relaxed);
+  }
+
+  // Counts this operation against every fault aimed at it; returns the fault that strikes now.
+  static const ScopedFileFault* Strike(FileOperation operation, const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    const ScopedFileFault* struck = nullptr;
+    for (ScopedFileFault* fault : faults_) {
+      if (!SameKind(fault->operation_, operation) || !fault->target_.Matches(path)) continue;
+      if (--fault->remaining_ == 0 && struck == nullptr) {
+        fault->struck_ = true;
+        struck = fault;
+      }
+    }
+    return struck;
+  }
+
+  static FileOperation OperationOf(const ScopedFileFault& fault) { return fault.operation_; }
+  static int ErrorOf(const ScopedFileFault& fault) { return fault.errorNumber_; }
+
+ private:
+  // A short read is a kind of read, a full disk a kind of write.
+  static FileOperation Kind(FileOperation operation) {
+    if (operation == FileOperation::kShortRead) return FileOperation::kRead;
+    if (operation == FileOperation::kFullDisk) return FileOperation::kWrite;
+    return operation;
+  }
+  static bool SameKind(FileOperation a, FileOperation b) { return Kind(a) == Kind(b); }
+
+  static inline std::mutex mutex_;
+  static inline std::vector<ScopedFileFault*> faults_;
+};
+
+bool FaultTarget::Matches(const std::string& path) const {
+  if (exact) return path == text;
+  return path.size() >= text.size() &&
+         path.compare(path.size() - text.size(), text.size(), text) == 0;
+}
+
+ScopedFileFault::ScopedFileFault(FileOperation operation, FaultTarget target, int nth,
+                                 int errorNumber)
+    : operation_(operation),
+      target_(std::move(target)),
+      remaining_(nth),
+      errorNumber_(operation == FileOperation::kFullDisk ? ENOSPC : errorNumber) {
+  FaultRegistry::Arm(this);
+}
+
+ScopedFileFault::~ScopedFileFault() { FaultRegistry::Disarm(this); }
+
+namespace faults {
+
+std::optional<int> DueError(FileOperation operation, const std::string& path) {
+  const ScopedFileFault* fault = FaultRegistry::Strike(operation, path);
+  if (fault == nullptr) return std::nullopt;
+  return FaultRegistry::ErrorOf(*fault);
+}
+
+void StrikeIfDue(FileOperation operation, const std::string& path) {
+  if (const auto error = DueError(operation, path)) ThrowSystemError(*error, path);
+}
+
+void StrikeReadIfDue(int fd, const std::string& path, size_t length) {
+  const ScopedFileFault* fault = FaultRegistry::Strike(FileOperation::kRead, path);
+  if (fault == nullptr) return;
+  if (FaultRegistry::OperationOf(*fault) == FileOperation::kRead) {
+    ThrowSystemError(FaultRegistry::ErrorOf(*fault), path);
+  }
+  // A real shrink, so that every way of reading (read, the kernel's copy) meets the same end.
+  const off_t position = ::lseek(fd, 0, SEEK_CUR);
+  if (position < 0 || ::truncate(path.c_str(), position + static_cast<off_t>(length / 2)) != 0) {
+    ThrowSystemError(errno, path);
+  }
+}
+
+std::optional<WriteCut> DueWriteCut(const std::string& path, size_t length) {
+  const ScopedFileFault* fault = FaultRegistry::Strike(FileOperation::kWrite, path);
+  if (fault == nullptr) return std::nullopt;
+  const bool fullDisk = FaultRegistry::OperationOf(*fault) == FileOperation::kFullDisk;
+  return WriteCut{fullDisk ? length / 2 : 0, FaultRegistry::ErrorOf(*fault)};
+}
+
+}  // namespace faults
+
+}  // namespace parvenel

@@ -1,0 +1,59 @@
+// A test seam of the platform layer: makes chosen operations on chosen files fail, so that tests
+// reach every error path of the engines without a mock file system. While no fault is armed the
+// file operations pay one predictable branch for it.
+#pragma once
+
+#include <cerrno>
+#include <string>
+
+namespace parvenel {
+
+enum class FileOperation {
+  kOpen,          // opening or creating a file fails with the error
+  kRead,          // a read fails with the error
+  kShortRead,     // the file is cut short at the read: it gets fewer bytes than asked, then the end
+  kWrite,         // a write fails with the error, storing nothing
+  kFullDisk,      // a write stores half of its bytes, then fails with ENOSPC
+  kClose,         // closing reports the error; the file is closed all the same
+  kRename,        // putting a file in place under a name fails; nothing is renamed
+  kCreateFolder,  // creating a folder fails with the error
+};
+
+// The paths a fault aims at.
+struct FaultTarget {
+  // Paths ending in `suffix`: "/Part02", "out.bin".
+  static FaultTarget EndingWith(std::string suffix) { return {std::move(suffix), false}; }
+  // Exactly this path, as the engine spells it.
+  static FaultTarget Exactly(std::string path) { return {std::move(path), true}; }
+
+  bool Matches(const std::string& path) const;
+
+  std::string text;
+  bool exact;
+};
+
+class ScopedFileFault {
+ public:
+  // From now on until destruction, the `nth` (1-based) `operation` on a path that `target`
+  // matches fails with `errorNumber` (ENOSPC for kFullDisk, which ignores it; none for
+  // kShortRead). A rename is aimed at by the name the file is put at. Faults armed together
+  // count their operations each on their own.
+  ScopedFileFault(FileOperation operation, FaultTarget target, int nth = 1, int errorNumber = EIO);
+  ~ScopedFileFault();
+  ScopedFileFault(const ScopedFileFault&) = delete;
+  ScopedFileFault& operator=(const ScopedFileFault&) = delete;
+
+  // True once the fault has struck.
+  bool Struck() const { return struck_; }
+
+ private:
+  friend class FaultRegistry;
+
+  FileOperation operation_;
+  FaultTarget target_;
+  int remaining_;
+  int errorNumber_;
+  bool struck_ = false;
+};
+
+}  // namespace parvenel
