@@ -21,7 +21,9 @@ std::string TemporaryPathBeside(const std::string& outputPath, std::random_devic
   static constexpr char kLetters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-  std::string name = "." + FileNameOf(outputPath).substr(0, kNameBytesKept) + ".parvenel-";
+  std::string name = ".";
+  name += FileNameOf(outputPath).substr(0, kNameBytesKept);
+  name += ".parvenel-";
   for (int i = 0; i < kRandomLetters; ++i) name += kLetters[pick(random)];
   return WithTrailingSeparator(FolderOf(outputPath)) + name;
 }
