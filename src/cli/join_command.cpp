@@ -33,8 +33,8 @@ PieceList ListedFolder(const JoinArguments& arguments) {
 
 JoinOutcome Join(const JoinArguments& arguments, JoinState& state, RunHost& host) {
   if (arguments.pieces.empty()) {
-    return btn_StartTogClick(ListedFolder(arguments).names, arguments.folder, arguments.output,
-                             state, host);
+    const PieceList list = ListedFolder(arguments);
+    return btn_StartTogClick(list.names, list.folder, arguments.output, state, host);
   }
   // Each piece is named in messages as it was given.
   std::vector<Piece> pieces;

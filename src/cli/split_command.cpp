@@ -65,8 +65,8 @@ class SplitTerminalHost : public TerminalRunHost {
 
 int RunSplit(const SplitArguments& arguments) {
   SplitOptions options;
-  options.SourceText = arguments.source;
-  options.DestinationText = arguments.destination;
+  options.SourcePath = arguments.source;
+  options.DestinationPath = arguments.destination;
   options.BySize = arguments.count == 0;
   if (options.BySize) {
     const SizeArgument size = *ParseSize(arguments.size);

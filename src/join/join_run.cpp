@@ -1,11 +1,13 @@
 #include "join/join_run.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
-#include "join/join_output.h"
+#include "platform/file_error.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
+#include "platform/replacement_file.h"
 #include "run/progress_guard.h"
 #include "run/run_texts.h"
 #include "run/start_control_guard.h"
@@ -19,27 +21,35 @@ bool OutputIsAPiece(const std::string& outputPath, const std::vector<Piece>& pie
                      [&](const Piece& piece) { return SameFile(outputPath, piece.path); });
 }
 
-void AppendFile(const std::string& path, File& output, StreamCopier& copier, int64_t& bytesDone,
-                RunHost& host) {
-  File piece = File::OpenRead(path);
-  for (int64_t remaining = piece.Size(); remaining > 0;) {
-    const int64_t step = std::min(kStepBytes, remaining);
-    copier.Copy(piece, output, step);
-    remaining -= step;
-    bytesDone += step;
+// Appends the whole of `piece`, to its end even past the size it reports (but never short of it),
+// pumping after every step inside it; returns false when a stop was seen there.
+bool AppendPiece(File& piece, File& output, StreamCopier& copier, int64_t& bytesDone,
+                 const JoinState& state, RunHost& host) {
+  const int64_t reportedSize = piece.Size();
+  int64_t appended = 0;
+  while (const int64_t copied = copier.CopySome(piece, output, kStepBytes)) {
+    appended += copied;
+    bytesDone += copied;
     host.ReportBytesDone(bytesDone);
+    // The step that ends the piece is followed by the gauge's step and its own pump.
+    if (appended < reportedSize) {
+      host.PumpMessages();
+      if (state.StopJoin) return false;
+    }
   }
+  // A piece cut short meanwhile would make a joined file that only looks whole.
+  if (appended < reportedSize) ThrowFileEnded(piece.Path());
+  return true;
 }
 
 }  // namespace
 
-std::vector<Piece> PiecesInFolder(std::string_view folderText,
-                                  const std::vector<std::string>& names) {
-  const std::string folder = TrimText(folderText);
+std::vector<Piece> PiecesInFolder(std::string_view folder, const std::vector<std::string>& names) {
+  const std::string prefix = folder.empty() ? std::string() : WithTrailingSeparator(folder);
   std::vector<Piece> pieces;
   pieces.reserve(names.size());
   for (const std::string& name : names) {
-    pieces.push_back({name, folder.empty() ? std::string() : folder + kPathSeparator + name});
+    pieces.push_back({name, prefix.empty() ? std::string() : prefix + name});
   }
   return pieces;
 }
@@ -50,16 +60,19 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
     host.ShowMessage("输出文件不能是待合成的文件", kErrorCaption, MessageIcon::kError);
     return JoinOutcome::kRefused;
   }
-  JoinOutput output(outputPath);
+  ReplacementFile output(outputPath);
   const ProgressGuard gauge(host, static_cast<int>(pieces.size()));
   StreamCopier copier;
   int64_t bytesDone = 0;
   for (const Piece& piece : pieces) {
-    if (!FileExists(piece.path)) {
+    std::optional<File> file = File::OpenIfRegular(piece.path);
+    if (!file) {
       host.ShowMessage(piece.name + "文件不存在", kErrorCaption, MessageIcon::kError);
       return JoinOutcome::kMissingPiece;
     }
-    AppendFile(piece.path, output.Stream(), copier, bytesDone, host);
+    if (!AppendPiece(*file, output.Stream(), copier, bytesDone, state, host)) {
+      return JoinOutcome::kStopped;
+    }
     host.StepProgress();
     host.PumpMessages();
     if (state.StopJoin) return JoinOutcome::kStopped;
@@ -82,9 +95,9 @@ JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, 
   return outcome;
 }
 
-JoinOutcome btn_StartTogClick(const std::vector<std::string>& names, std::string_view folderText,
+JoinOutcome btn_StartTogClick(const std::vector<std::string>& names, std::string_view folder,
                               const std::string& outputPath, JoinState& state, RunHost& host) {
-  return StartJoin(PiecesInFolder(folderText, names), outputPath, state, host);
+  return StartJoin(PiecesInFolder(folder, names), outputPath, state, host);
 }
 
 void BitBtn5Click(JoinState& state) { state.StopJoin = true; }

@@ -13,7 +13,7 @@ namespace parvenel {
 
 // The run-time state a join shares with the window that embeds it.
 struct JoinState {
-  bool StopJoin = false;  // set by the stop button, read after every appended file
+  bool StopJoin = false;  // set by the stop button, read after every step
 };
 
 // One file to append: the name its messages use and the path it is read from.
@@ -30,14 +30,14 @@ enum class JoinOutcome {
   kNothing,       // there was nothing to join; nothing happened
 };
 
-// The pieces of the list: each name in the trimmed folder text. An empty folder text names no
-// folder, so its pieces are missing rather than read from the root.
-std::vector<Piece> PiecesInFolder(std::string_view folderText,
-                                  const std::vector<std::string>& names);
+// The pieces of the list: each name in `folder`, taken exactly as given, with the separator rule.
+// An empty folder names no folder, so its pieces are missing rather than read from the root.
+std::vector<Piece> PiecesInFolder(std::string_view folder, const std::vector<std::string>& names);
 
-// Appends every piece, in order, to a new temporary file beside `outputPath` and puts it in that
-// place only when all were appended; the gauge counts files, the pump runs after each one. Never
-// returns kNothing.
+// Appends every piece, each read to its end, in order, to a new temporary file beside
+// `outputPath` and puts it in that place only when all were appended; the gauge counts files, the
+// pump runs and the stop flag is read after every step of at most kStepBytes. Never returns
+// kNothing.
 // Refuses (a message box, nothing written) an output that is one of the pieces; a missing piece
 // is reported in a message box and ends the run; a stop seen after a file ends it too. In all
 // those cases, and when FileError is raised, any earlier file at `outputPath` is left untouched.
@@ -51,8 +51,9 @@ JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, 
                       RunHost& host);
 
 // The start request of "合成" for the confirmed save name `outputPath`: StartJoin with the list's
-// names in `folderText`, both taken as they are now, so edits during the run change nothing.
-JoinOutcome btn_StartTogClick(const std::vector<std::string>& names, std::string_view folderText,
+// names in `folder`, the one they were listed from; both are taken as they are now, so edits
+// during the run change nothing.
+JoinOutcome btn_StartTogClick(const std::vector<std::string>& names, std::string_view folder,
                               const std::string& outputPath, JoinState& state, RunHost& host);
 
 // The stop button: the run ends after the file being appended.

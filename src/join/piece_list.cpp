@@ -7,6 +7,7 @@
 #include "platform/file_error.h"
 #include "platform/files.h"
 #include "platform/locale.h"
+#include "platform/name_order.h"
 #include "platform/path_text.h"
 
 namespace parvenel {
@@ -27,13 +28,13 @@ void SortNames(PieceList& list) {
 }  // namespace
 
 void ListFolderFiles(const std::string& folder, PieceList& list) {
-  const std::string withSeparator = WithTrailingSeparator(folder);
   Clear(list);
+  list.folder = WithTrailingSeparator(folder);
   // An empty folder text becomes the bare separator; it must never list the root.
-  if (withSeparator.size() == 1 || !DirectoryExists(withSeparator)) return;
+  if (list.folder.size() == 1 || !DirectoryExists(list.folder)) return;
   std::vector<DirectoryEntry> entries;
   try {
-    entries = ListDirectory(withSeparator);
+    entries = ListDirectory(list.folder);
   } catch (const FileError&) {
     // A folder that cannot be enumerated lists nothing, like one that holds nothing.
     return;
@@ -42,6 +43,10 @@ void ListFolderFiles(const std::string& folder, PieceList& list) {
     if (entry.kind == EntryKind::kFile && !entry.hidden)
       list.names.push_back(std::move(entry.name));
   }
+  // Directory order here is the file system's own (hash order on ext4): pieces must come in order.
+  std::sort(list.names.begin(), list.names.end(), [](std::string_view a, std::string_view b) {
+    return CompareNamesIgnoreCase(a, b) < 0;
+  });
 }
 
 void SortAscending(PieceList& list) {

@@ -146,40 +146,50 @@ void File::Close() {
 StreamCopier::StreamCopier() = default;
 
 void StreamCopier::Copy(File& from, File& to, int64_t count) {
-  if (faults::Armed()) [[unlikely]] {
-    faults::StrikeReadIfDue(from.Descriptor(), from.Path(), static_cast<size_t>(count));
-    if (const auto cut = faults::DueWriteCut(to.Path(), static_cast<size_t>(count))) {
-      CopyBytes(from, to, static_cast<int64_t>(cut->bytesStored));
-      ThrowSystemError(cut->errorNumber, to.Path());
-    }
+  if (faults::Armed()) [[unlikely]]
+    StrikeDueFaults(from, to, count);
+  while (count > 0) {
+    const int64_t copied = Transfer(from, to, count);
+    if (copied == 0) ThrowFileEnded(from.Path());
+    count -= copied;
   }
-  CopyBytes(from, to, count);
 }
 
-void StreamCopier::CopyBytes(File& from, File& to, int64_t count) {
-  while (count > 0 && kernelCopy_) {
+int64_t StreamCopier::CopySome(File& from, File& to, int64_t most) {
+  if (faults::Armed()) [[unlikely]]
+    StrikeDueFaults(from, to, most);
+  return Transfer(from, to, most);
+}
+
+void StreamCopier::StrikeDueFaults(File& from, File& to, int64_t count) {
+  faults::StrikeReadIfDue(from.Descriptor(), from.Path(), static_cast<size_t>(count));
+  if (const auto cut = faults::DueWriteCut(to.Path(), static_cast<size_t>(count))) {
+    for (auto left = static_cast<int64_t>(cut->bytesStored); left > 0;) {
+      const int64_t copied = Transfer(from, to, left);
+      if (copied == 0) break;
+      left -= copied;
+    }
+    ThrowSystemError(cut->errorNumber, to.Path());
+  }
+}
+
+int64_t StreamCopier::Transfer(File& from, File& to, int64_t most) {
+  while (kernelCopy_) {
     const ssize_t copied = ::copy_file_range(from.Descriptor(), nullptr, to.Descriptor(), nullptr,
-                                             static_cast<size_t>(count), 0);
-    if (copied > 0) {
-      count -= copied;
-    } else if (copied == 0) {
-      ThrowFileEnded(from.Path());
-    } else if (errno == EINTR) {
-      continue;
-    } else if (KernelRefusedCopy(errno)) {
-      kernelCopy_ = false;
-    } else {
-      ThrowSystemError(errno, to.Path());
+                                             static_cast<size_t>(most), 0);
+    if (copied > 0) return copied;
+    // The kernel's end is not always the file's (files of /proc report none), and its errors do
+    // not say which file failed: the buffer below finds out either.
+    if (copied == 0 || errno != EINTR) {
+      if (copied < 0 && KernelRefusedCopy(errno)) kernelCopy_ = false;
+      break;
     }
   }
-  if (count > 0 && buffer_.empty()) buffer_.resize(kFallbackBufferSize);
-  while (count > 0) {
-    const size_t want = static_cast<size_t>(std::min<int64_t>(count, buffer_.size()));
-    const size_t got = from.Read(buffer_.data(), want);
-    if (got == 0) ThrowFileEnded(from.Path());
-    to.WriteAll(buffer_.data(), got);
-    count -= static_cast<int64_t>(got);
-  }
+  if (buffer_.empty()) buffer_.resize(kFallbackBufferSize);
+  const size_t got =
+      from.Read(buffer_.data(), static_cast<size_t>(std::min<int64_t>(most, buffer_.size())));
+  to.WriteAll(buffer_.data(), got);
+  return static_cast<int64_t>(got);
 }
 
 bool FileExists(const std::string& path) { return StatIs(path, S_IFREG); }

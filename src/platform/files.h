@@ -44,6 +44,7 @@ class File {
 
  private:
   friend class StreamCopier;
+  friend class ReplacementFile;
 
   File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   void WriteAll(const void* buffer, size_t length);
@@ -53,14 +54,21 @@ class File {
 
 // Copies byte counts from the current position of one open file to that of another: in the
 // kernel where it can (copy_file_range), else through one buffer that lives as long as the copier.
+// A failure raises FileError naming the file that failed: the source for a read, the target for a
+// write.
 class StreamCopier {
  public:
   StreamCopier();
   // Copies exactly `count` bytes; a source that ends early raises FileError.
   void Copy(File& from, File& to, int64_t count);
+  // Copies what there is, up to `most` bytes, and returns the count: 0 only at the source's end,
+  // which may lie past the size it reports (files of /proc report 0).
+  int64_t CopySome(File& from, File& to, int64_t most);
 
  private:
-  void CopyBytes(File& from, File& to, int64_t count);
+  void StrikeDueFaults(File& from, File& to, int64_t count);
+  // One system call's worth, up to `most` bytes; 0 only at the source's end.
+  int64_t Transfer(File& from, File& to, int64_t most);
 
   bool kernelCopy_ = true;
   std::vector<char> buffer_;

@@ -7,7 +7,6 @@
 
 #include "platform/files.h"
 #include "platform/locale.h"
-#include "platform/path_text.h"
 #include "run/silent_abort.h"
 #include "split/decimal_text.h"
 #include "split/split_messages.h"
@@ -56,8 +55,7 @@ int32_t PiecesFor(int64_t sourceSize, int64_t pieceSize) {
 }
 
 SplitPlan PlanSplit(const SplitOptions& options, SplitState& state, RunHost& host) {
-  std::string source = TrimText(options.SourceText);
-  std::optional<File> file = File::OpenIfRegular(source);
+  std::optional<File> file = File::OpenIfRegular(options.SourcePath);
   if (!file) {
     host.ShowMessage(kMissingSourceText, kErrorCaption, MessageIcon::kError);
     throw SilentAbort();
@@ -78,7 +76,7 @@ SplitPlan PlanSplit(const SplitOptions& options, SplitState& state, RunHost& hos
   const int32_t pieceCount = PiecesFor(size, pieceSize);
   state.PieceSize = pieceSize;
   state.PieceCount = pieceCount;
-  return {std::move(source), std::move(*file), size,
+  return {options.SourcePath, std::move(*file), size,
           pieceSize,         pieceCount,       InfoText(sizeText, pieceCount)};
 }
 

@@ -19,7 +19,7 @@ int32_t PiecesFor(int64_t sourceSize, int64_t pieceSize);
 
 // A planned split: everything the writer needs, found out once, for one writer to consume.
 struct SplitPlan {
-  std::string SourcePath;  // the trimmed source text
+  std::string SourcePath;  // as the options gave it
   File Source;             // open for reading, at its start
   int64_t SourceSize;      // bytes the pieces hold in all, as the source had when it was opened
   int64_t PieceSize;       // bytes in every piece but the last
@@ -27,7 +27,7 @@ struct SplitPlan {
   std::string Info;        // the info line: "每份文件大小:2MB,分割为:5份"
 };
 
-// Opens the trimmed source of `options` and plans its pieces; sets state.PieceSize and
+// Opens the source of `options` and plans its pieces; sets state.PieceSize and
 // state.PieceCount to the plan's. By count the piece size is the ceiling of size / count. An
 // unknown unit text keeps the previous piece size. A missing source (or a folder, FIFO, device)
 // shows the error box on `host` and throws SilentAbort; a source that cannot be opened raises

@@ -24,7 +24,7 @@ SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunH
   } catch (const SilentAbort&) {
     return SplitOutcome::kRefused;
   }
-  const std::string destination = WithTrailingSeparator(TrimText(options.DestinationText));
+  const std::string destination = WithTrailingSeparator(options.DestinationPath);
   if (!DirectoryExists(destination)) {
     host.ShowMessage(kMissingDestinationText, kErrorCaption, MessageIcon::kError);
     return SplitOutcome::kRefused;

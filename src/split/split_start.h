@@ -13,8 +13,8 @@ enum class SplitOutcome {
   kStopped,    // the stop control ended the run early; "文件分割已停止" was shown
 };
 
-// "分割": plans the trimmed source (state.PieceSize, PieceCount; a missing source's box), checks
-// the trimmed destination (its box), shows the info line, creates a new result folder "result" +
+// "分割": plans the source (state.PieceSize, PieceCount; a missing source's box), checks the
+// destination (its box), shows the info line, creates a new result folder "result" +
 // hhmmss in the destination (state.ResultDir), and with the start control disabled writes the
 // pieces and shows the closing box. A failing plan raises before anything is created. File
 // failures during the run raise FileError after the files are closed and the gauge hidden, with

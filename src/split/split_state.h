@@ -17,8 +17,8 @@ struct SplitState {
 
 // The panel's controls as the start request reads them; defaults are the panel's own.
 struct SplitOptions {
-  std::string SourceText;       // as typed: the request trims it
-  std::string DestinationText;  // as typed: the request trims it and appends the separator
+  std::string SourcePath;       // exactly as given (the window trims its box first)
+  std::string DestinationPath;  // exactly as given; the request appends the separator
   bool BySize = true;
   std::string UnitText = "MB";  // "Byte", "KB" or "MB"
   int64_t SizeValue = 2;        // 1..999999

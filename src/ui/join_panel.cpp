@@ -152,7 +152,7 @@ void TFrm_Main::btn_StartTogClick() {
   if (pieceList_.names.empty() || !SaveDialog1->Execute()) return;
   RunScope run(*this);
   WindowRunHost host(desktop_, *Gauge2, *btn_StartTog, *StatusBar1);
-  parvenel::btn_StartTogClick(pieceList_.names, edt_TogDir->text().toStdString(),
+  parvenel::btn_StartTogClick(pieceList_.names, pieceList_.folder,
                               SaveDialog1->FileName().toStdString(), joinState_, host);
 }
 

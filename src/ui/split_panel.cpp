@@ -111,8 +111,8 @@ void TFrm_Main::rb_BySizeClick(const QRadioButton* sender) {
 
 void TFrm_Main::btn_StartClick() {
   const SplitOptions options{
-      .SourceText = edt_src->text().toStdString(),
-      .DestinationText = edt_des->text().toStdString(),
+      .SourcePath = TrimText(edt_src->text().toStdString()),
+      .DestinationPath = TrimText(edt_des->text().toStdString()),
       .BySize = rb_BySize->isChecked(),
       .UnitText = CB_unit->currentText().toStdString(),
       .SizeValue = sedt_size->value(),

@@ -87,8 +87,8 @@ TEST_F(JoinRun, ASplitsPiecesSortedAscendingReproduceItsSource) {
   const std::string source = testing::RandomBytes(2 * kStepBytes + 3 * 1024 * 1024 + 5, 7);
   WriteFile(dir_ / "source", source);
   SplitOptions options;
-  options.SourceText = dir_ / "source";
-  options.DestinationText = dir_.Path();
+  options.SourcePath = dir_ / "source";
+  options.DestinationPath = dir_.Path();
   options.SizeValue = 5;
   SplitState split;
   RecordingRunHost splitHost;
@@ -104,8 +104,10 @@ TEST_F(JoinRun, ASplitsPiecesSortedAscendingReproduceItsSource) {
   EXPECT_EQ(ReadFile(output_), source);
   EXPECT_EQ(host_.bytesDone, static_cast<int64_t>(source.size()));
   EXPECT_EQ(host_.events,
-            (Names{"disable", "range 0 3", "position 0", "show", "clear status", "step", "pump",
-                   "step", "pump", "step", "pump", "hide", "message 文件组合成功", "enable"}));
+            (Names{"disable", "range 0 3", "position 0", "show", "clear status",
+                   // The two 5 MiB pieces take two steps each, with a pump between them.
+                   "pump", "step", "pump", "pump", "step", "pump", "step", "pump", "hide",
+                   "message 文件组合成功", "enable"}));
   ExpectOnlyMessage("文件组合成功", "提示信息", MessageIcon::kInformation);
   EXPECT_EQ(Entries(),
             (Names{"joined", "pieces", FileNameOf(FolderOf(split.ResultDir)), "source"}));
@@ -170,13 +172,17 @@ TEST_F(JoinRun, AnEmptyPieceAppendsNothingButCounts) {
   EXPECT_EQ(host_.progressPosition, 3);
 }
 
-TEST_F(JoinRun, TheFolderTextIsTrimmedAndMayEndInTheSeparator) {
+TEST_F(JoinRun, TheFolderIsTakenAsGivenAndMayEndInTheSeparator) {
   const Names names = CutIntoPieces("aaabbbccc", 3);
-  for (const std::string& folderText : {folder_ + "/", " " + folder_ + "/\t", folder_ + "//"}) {
+  for (const std::string& folder : {folder_, folder_ + "/", folder_ + "//"}) {
     DeleteFile(output_);
-    btn_StartTogClick(names, folderText, output_, state_, host_);
-    EXPECT_EQ(ReadFile(output_), "aaabbbccc") << folderText;
+    btn_StartTogClick(names, folder, output_, state_, host_);
+    EXPECT_EQ(ReadFile(output_), "aaabbbccc") << folder;
   }
+  host_.messages.clear();
+  EXPECT_EQ(btn_StartTogClick(names, " " + folder_, output_, state_, host_),
+            JoinOutcome::kMissingPiece);
+  ExpectOnlyMessage("Part01文件不存在", "错误提示", MessageIcon::kError);
 }
 
 TEST_F(JoinRun, TakesTheListAndTheFolderAsTheyWereAtTheStart) {

@@ -70,7 +70,7 @@ TEST_P(PlanSplitTest, GivesPieceSizeCountAndInfo) {
   testing::WriteFile(dir / "source", "");
   std::filesystem::resize_file(dir / "source", static_cast<uintmax_t>(plan.sourceSize));
   SplitOptions options;
-  options.SourceText = " \t" + (dir / "source") + "  ";
+  options.SourcePath = dir / "source";
   options.BySize = plan.bySize;
   options.UnitText = plan.unit;
   options.SizeValue = plan.sizeValue;
@@ -97,7 +97,7 @@ class PlanSplitFailureTest : public ::testing::Test {
 TEST_F(PlanSplitFailureTest, AMissingSourceShowsTheBoxThenAbortsSilently) {
   for (const std::string& source : {dir / "missing", dir.Path(), std::string(" ")}) {
     host.messages.clear();
-    options.SourceText = source;
+    options.SourcePath = source;
     EXPECT_THROW(PlanSplit(options, state, host), SilentAbort) << source;
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "待分割文件不存在");
@@ -108,9 +108,17 @@ TEST_F(PlanSplitFailureTest, AMissingSourceShowsTheBoxThenAbortsSilently) {
   }
 }
 
+TEST_F(PlanSplitFailureTest, ThePathIsTakenAsGiven) {
+  testing::WriteFile(dir / "data", "abc");
+  options.SourcePath = (dir / "data") + " ";
+  EXPECT_THROW(PlanSplit(options, state, host), SilentAbort);
+  testing::WriteFile(dir / "data ", std::string(20, 'x'));
+  EXPECT_EQ(PlanSplit(options, state, host).SourceSize, 20);
+}
+
 TEST_F(PlanSplitFailureTest, AnUnknownUnitKeepsThePreviousPieceSize) {
   testing::WriteFile(dir / "source", std::string(20, 'x'));
-  options.SourceText = dir / "source";
+  options.SourcePath = dir / "source";
   options.UnitText = "GB";
   options.SizeValue = 1;
   EXPECT_EQ(PlanSplit(options, state, host).Info, "每份文件大小:1GB,分割为:3份");
@@ -121,7 +129,7 @@ TEST_F(PlanSplitFailureTest, AnUnknownUnitKeepsThePreviousPieceSize) {
 TEST_F(PlanSplitFailureTest, PlansThatCannotBeWrittenAreRefused) {
   testing::WriteFile(dir / "source", "");
   std::filesystem::resize_file(dir / "source", 3 * kGiB);
-  options.SourceText = dir / "source";
+  options.SourcePath = dir / "source";
   options.UnitText = "Byte";
   options.SizeValue = 1;  // 3 Gi pieces
   EXPECT_THROW(PlanSplit(options, state, host), std::length_error);

@@ -38,8 +38,8 @@ class StartSplitTest : public ::testing::Test {
  protected:
   StartSplitTest() {
     CreateDirectories(dir / "dest");
-    options.SourceText = dir / "source";
-    options.DestinationText = dir / "dest";
+    options.SourcePath = dir / "source";
+    options.DestinationPath = dir / "dest";
   }
 
   void WriteSource(size_t size) {
@@ -71,8 +71,7 @@ class StartSplitTest : public ::testing::Test {
 
 TEST_F(StartSplitTest, ChecksPlansWritesAndClosesWithTheSuccessBox) {
   WriteSource(10 * kMiB);
-  options.SourceText = "  " + options.SourceText + "\t";
-  options.DestinationText = " " + options.DestinationText + "/ ";
+  options.DestinationPath += "/";
   EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
 
   const std::string prefix = dir / "dest/result";
@@ -122,8 +121,8 @@ TEST_F(StartSplitTest, MissingSourceOrDestinationGiveTheirBoxesAndCreateNothing)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sourceText + " -> " + c.destinationText);
     RecordingRunHost refusing;
-    options.SourceText = c.sourceText;
-    options.DestinationText = c.destinationText;
+    options.SourcePath = c.sourceText;
+    options.DestinationPath = c.destinationText;
     EXPECT_EQ(btn_StartClick(options, state, refusing), SplitOutcome::kRefused);
     EXPECT_EQ(refusing.events, std::vector<std::string>{"message " + c.message});
     EXPECT_EQ(refusing.messages[0].caption, "错误提示");

@@ -33,16 +33,12 @@ void ClickRow(QListWidget& list, int row) {
 }
 
 // The folder's visible files in the order the file system returns them.
-QStringList FileSystemOrder(const std::string& folder) {
+// The folder's names in the order the file system keeps them: on ext4, hash order.
+QStringList DirectoryOrder(const std::string& folder) {
   QStringList names;
   for (const DirectoryEntry& entry : ListDirectory(folder)) {
     if (entry.kind == EntryKind::kFile && !entry.hidden) names << Q(entry.name);
   }
-  return names;
-}
-
-QStringList Sorted(QStringList names) {
-  names.sort(Qt::CaseInsensitive);
   return names;
 }
 
@@ -104,26 +100,26 @@ TEST_F(JoinPanelTest, PickingAFolderListsItsFilesSortedAscending) {
   EXPECT_EQ(SelectedRow(*window->ListBox1), -1);
 }
 
-TEST_F(JoinPanelTest, EnterListsTheTypedFolderInFileSystemOrder) {
+TEST_F(JoinPanelTest, EnterListsTheTypedFolderInNameOrder) {
   WritePieces();
-  const QStringList fileSystemOrder = FileSystemOrder(folder.Path());
-  ASSERT_NE(fileSystemOrder, Sorted(fileSystemOrder)) << "pick other names for this file system";
+  const QStringList nameOrder = {"part01", "PART02", "Part03", "Part04", "Part05"};
+  ASSERT_NE(DirectoryOrder(folder.Path()), nameOrder) << "pick other names for this file system";
 
   window->edt_TogDir->clear();
   QTest::keyClicks(window->edt_TogDir, Q(folder.Path()));
   QTest::keyClick(window->edt_TogDir, Qt::Key_End);
   EXPECT_EQ(window->ListBox1->count(), 0) << "keys other than Enter list nothing";
   QTest::keyClick(window->edt_TogDir, Qt::Key_Return);
-  EXPECT_EQ(Items(*window->ListBox1), fileSystemOrder);
+  EXPECT_EQ(Items(*window->ListBox1), nameOrder);
   QTest::keyClick(window->edt_TogDir, Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_EQ(Items(*window->ListBox1), fileSystemOrder);
+  EXPECT_EQ(Items(*window->ListBox1), nameOrder);
 }
 
 TEST_F(JoinPanelTest, TheTypedFolderTextIsTakenAsItIs) {
   WritePieces();
-  const QStringList fileSystemOrder = FileSystemOrder(folder.Path());
   TypeFolderAndPressEnter(folder.Path() + "/");
-  EXPECT_EQ(Items(*window->ListBox1), fileSystemOrder);
+  EXPECT_EQ(Items(*window->ListBox1),
+            (QStringList{"part01", "PART02", "Part03", "Part04", "Part05"}));
   TypeFolderAndPressEnter(folder.Path() + " ");
   EXPECT_EQ(Items(*window->ListBox1), QStringList()) << "a trailing space is part of the name";
   TypeFolderAndPressEnter("");
@@ -152,8 +148,8 @@ TEST_F(JoinPanelTest, LeavingTheBoxRereadsTheFolderAndDropsAReorder) {
 
   WriteFile(folder / "Part06", "6");
   SendFocusOut(*window->edt_TogDir, Qt::TabFocusReason);
-  EXPECT_EQ(Items(*window->ListBox1), FileSystemOrder(folder.Path()));
-  EXPECT_TRUE(window->ListBox1->findItems("Part06", Qt::MatchExactly).size() == 1);
+  EXPECT_EQ(Items(*window->ListBox1),
+            (QStringList{"part01", "PART02", "Part03", "Part04", "Part05", "Part06"}));
 }
 
 struct OrderCase {
@@ -206,8 +202,8 @@ TEST_F(JoinPanelTest, JoiningTheSortedPiecesOfASplitRebuildsTheSource) {
   const std::string source = RandomBytes(12 * 1000 + 7, 43);
   WriteFile(outputs / "source.bin", source);
   SplitOptions options;
-  options.SourceText = outputs / "source.bin";
-  options.DestinationText = folder.Path();
+  options.SourcePath = outputs / "source.bin";
+  options.DestinationPath = folder.Path();
   options.UnitText = "Byte";
   options.SizeValue = 1000;
   SplitState split;

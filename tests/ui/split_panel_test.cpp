@@ -209,6 +209,16 @@ TEST_F(SplitPanelTest, ZeroTypedIntoABoxRunsWithOne) {
   }
 }
 
+TEST_F(SplitPanelTest, TheBoxesAreTrimmedBeforeTheSplit) {
+  MakeSource(5000);
+  window->edt_src->setText(QString::fromStdString("  " + sourcePath + "\t"));
+  window->edt_des->setText(QString::fromStdString(" " + destination.Path() + "/ "));
+  SplitBySize(4096, "Byte");
+  const std::string folder = ResultFolder();
+  EXPECT_EQ(ReadFile(folder + "/Part01") + ReadFile(folder + "/Part02"), content);
+  EXPECT_EQ(desktop.messages.back().text, QStringLiteral("文件分割成功"));
+}
+
 TEST_F(SplitPanelTest, ASplitWritesThePiecesWithTheGaugeShownMeanwhile) {
   MakeSource(10000);
   std::vector<bool> gaugeShown;
