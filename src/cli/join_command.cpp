@@ -49,7 +49,7 @@ int RunJoin(const JoinArguments& arguments) {
     case JoinOutcome::kJoined:
       return kExitSuccess;
     case JoinOutcome::kStopped:
-      return kExitInterrupted;
+      return host.StoppedExitStatus();
     case JoinOutcome::kMissingPiece:
     case JoinOutcome::kRefused:
     case JoinOutcome::kNothing:
@@ -65,18 +65,22 @@ void AddJoinCommand(CLI::App& app, int& exitStatus) {
   CLI::App* join = app.add_subcommand("join", "Join pieces into one file, in order.");
   join->add_option("--output", arguments->output, "The joined file (replaced if it exists)")
       ->required();
-  CLI::App* source = join->add_option_group("source", "What to join: one of");
+  // Not in an option group: CLI11 gives a group's positionals nothing after "--".
   CLI::Option* folder =
-      source->add_option("FOLDER", arguments->folder, "Join the files of this folder");
+      join->add_option("FOLDER", arguments->folder, "Join the files of this folder");
   CLI::Option* pieces =
-      source->add_option("--pieces", arguments->pieces, "Join exactly these files, in this order");
-  source->require_option(1);
+      join->add_option("--pieces", arguments->pieces, "Join exactly these files, in this order")
+          ->excludes(folder);
   join->add_option("--order", arguments->order, "Order of FOLDER's files")
       ->capture_default_str()
       ->check(CLI::IsMember({"asc", "desc", "listed"}))
       ->needs(folder)
       ->excludes(pieces);
-  join->callback([arguments, &exitStatus] { exitStatus = RunJoin(*arguments); });
+  join->callback([arguments, folder, pieces, &exitStatus] {
+    if (folder->count() == 0 && pieces->count() == 0)
+      throw CLI::RequiredError("FOLDER or --pieces");
+    exitStatus = RunJoin(*arguments);
+  });
 }
 
 }  // namespace parvenel::cli

@@ -70,13 +70,17 @@ void AddMd5Command(CLI::App& app, int& exitStatus) {
       "--grouped", options->grouped,
       "Print the checksum in upper case as four groups of eight digits, as the window does");
 
-  CLI::App* input = md5->add_option_group("input", "What to digest: files, or one text");
-  input->add_option("FILE", options->files, "Files to digest, one line each");
-  input->add_option("--text", options->text, "Print the digest of this text's bytes instead")
-      ->excludes(grouped);
-  input->require_option(1);
+  // Not in an option group: CLI11 gives a group's positionals nothing after "--".
+  CLI::Option* files = md5->add_option("FILE", options->files, "Files to digest, one line each");
+  CLI::Option* text =
+      md5->add_option("--text", options->text, "Print the digest of this text's bytes instead")
+          ->excludes(grouped)
+          ->excludes(files);
 
-  md5->callback([options, &exitStatus] {
+  md5->callback([options, files, text, &exitStatus] {
+    if (files->count() == 0 && text->count() == 0) {
+      throw CLI::RequiredError("FILE or --text");
+    }
     if (options->files.empty()) {
       std::cout << Md5HexOfText(options->text) << '\n';
       exitStatus = kExitSuccess;

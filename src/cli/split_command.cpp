@@ -82,7 +82,7 @@ int RunSplit(const SplitArguments& arguments) {
       case SplitOutcome::kCompleted:
         return kExitSuccess;
       case SplitOutcome::kStopped:
-        return kExitInterrupted;
+        return host.StoppedExitStatus();
       case SplitOutcome::kRefused:
         break;
     }

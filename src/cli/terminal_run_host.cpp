@@ -10,10 +10,13 @@ namespace parvenel::cli {
 
 namespace {
 
-// Written only by the signal handler; read by the pump.
-volatile std::sig_atomic_t interrupted = 0;
+// The signals that stop a run as the stop button does, so that it cleans up behind itself.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void OnInterrupt(int) { interrupted = 1; }
+// Written only by the signal handler: the number of the signal that asked for a stop.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
@@ -30,11 +33,17 @@ TerminalRunHost::TerminalRunHost(bool& stopFlag, std::string countedThings)
       countedThings_(std::move(countedThings)),
       drawProgress_(::isatty(STDERR_FILENO) == 1),
       started_(std::chrono::steady_clock::now()) {
-  interrupted = 0;
-  std::signal(SIGINT, OnInterrupt);
+  stopSignal = 0;
+  for (const int signal : kStopSignals) std::signal(signal, OnStopSignal);
 }
 
-TerminalRunHost::~TerminalRunHost() { std::signal(SIGINT, SIG_DFL); }
+TerminalRunHost::~TerminalRunHost() {
+  for (const int signal : kStopSignals) std::signal(signal, SIG_DFL);
+}
+
+int TerminalRunHost::StoppedExitStatus() const {
+  return 128 + (stopSignal != 0 ? stopSignal : SIGINT);
+}
 
 void TerminalRunHost::ShowMessage(const std::string& text, const std::string&, MessageIcon icon) {
   EraseLine();
@@ -73,7 +82,7 @@ void TerminalRunHost::ReportBytesDone(int64_t bytes) {
 }
 
 void TerminalRunHost::PumpMessages() {
-  if (interrupted) stopFlag_ = true;
+  if (stopSignal != 0) stopFlag_ = true;
 }
 
 void TerminalRunHost::Redraw() {

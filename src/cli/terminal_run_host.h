@@ -1,5 +1,5 @@
 // The run host of the command line: messages on standard output or error, a redrawn progress line
-// on a terminal, and Ctrl-C as the stop button.
+// on a terminal, and Ctrl-C (or SIGTERM, SIGHUP) as the stop button.
 #pragma once
 
 #include <chrono>
@@ -12,9 +12,13 @@ namespace parvenel::cli {
 
 class TerminalRunHost : public RunHost {
  public:
-  // `stopFlag` is the run's stop flag, set when Ctrl-C arrives; `countedThings` names what the
-  // gauge counts ("pieces", "files"). Ctrl-C is caught from here until destruction.
+  // `stopFlag` is the run's stop flag, set when Ctrl-C, SIGTERM or SIGHUP arrives; `countedThings`
+  // names what the gauge counts ("pieces", "files"). The signals are caught from here until
+  // destruction.
   TerminalRunHost(bool& stopFlag, std::string countedThings);
+
+  // The exit status of a run that a signal stopped: 128 + its number (130 for Ctrl-C).
+  int StoppedExitStatus() const;
   ~TerminalRunHost() override;
   TerminalRunHost(const TerminalRunHost&) = delete;
   TerminalRunHost& operator=(const TerminalRunHost&) = delete;

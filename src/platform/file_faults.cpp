@@ -1,5 +1,6 @@
 #include "platform/file_faults.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -96,9 +97,13 @@ void StrikeReadIfDue(int fd, const std::string& path, size_t length) {
   if (FaultRegistry::OperationOf(*fault) == FileOperation::kRead) {
     ThrowSystemError(FaultRegistry::ErrorOf(*fault), path);
   }
-  // A real shrink, so that every way of reading (read, the kernel's copy) meets the same end.
+  // A real shrink, so that every way of reading (read, the kernel's copy) meets the same end: at
+  // half of what the read would have got.
+  struct stat info;
   const off_t position = ::lseek(fd, 0, SEEK_CUR);
-  if (position < 0 || ::truncate(path.c_str(), position + static_cast<off_t>(length / 2)) != 0) {
+  if (position < 0 || ::fstat(fd, &info) != 0) ThrowSystemError(errno, path);
+  const off_t wouldGet = std::min<off_t>(static_cast<off_t>(length), info.st_size - position);
+  if (::truncate(path.c_str(), position + std::max<off_t>(wouldGet, 0) / 2) != 0) {
     ThrowSystemError(errno, path);
   }
 }
