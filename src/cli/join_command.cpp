@@ -27,7 +27,7 @@ PieceList ListedFolder(const JoinArguments& arguments) {
   if (arguments.order == "asc") SortAscending(list);
   if (arguments.order == "desc") SortDescending(list);
   // The window does nothing here; a script must not take "nothing written" for success.
-  if (list.names.empty()) throw std::runtime_error("no files to join in " + arguments.folder);
+  if (list.names.empty()) throw std::runtime_error(arguments.folder + "中没有可合成的文件");
   return list;
 }
 

@@ -14,7 +14,7 @@ void ThrowSystemError(int errorNumber, const std::string& path) {
 }
 
 void ThrowFileEnded(const std::string& path) {
-  throw FileError("the file ended before its expected length", path);
+  throw FileError("文件在读取中途变短了", path);
 }
 
 }  // namespace parvenel

@@ -46,10 +46,10 @@ int64_t UnitMultiplier(const std::string& unitText) {
 
 int32_t PiecesFor(int64_t sourceSize, int64_t pieceSize) {
   if (sourceSize == 0) return 1;
-  if (pieceSize < 1) throw std::invalid_argument("the piece size must be at least one byte");
+  if (pieceSize < 1) throw std::invalid_argument("每份大小至少为1字节");
   const int64_t pieces = sourceSize / pieceSize + (sourceSize % pieceSize != 0 ? 1 : 0);
   if (pieces > std::numeric_limits<int32_t>::max()) {
-    throw std::length_error("a split into more than 2147483647 pieces is not supported");
+    throw std::length_error("不支持分割为超过2147483647份");
   }
   return static_cast<int32_t>(pieces);
 }
@@ -61,6 +61,13 @@ SplitPlan PlanSplit(const SplitOptions& options, SplitState& state, RunHost& hos
     throw SilentAbort();
   }
   const int64_t size = file->Size();
+  // Some files (those of /proc) report no size and have content all the same: their pieces
+  // cannot be planned, and an empty piece would be a wrong copy.
+  char probe;
+  if (size == 0 && file->Read(&probe, 1) != 0) {
+    host.ShowMessage(kUnknownSizeText, kErrorCaption, MessageIcon::kError);
+    throw SilentAbort();
+  }
 
   int64_t pieceSize = state.PieceSize;
   std::string sizeText;
@@ -69,7 +76,7 @@ SplitPlan PlanSplit(const SplitOptions& options, SplitState& state, RunHost& hos
     if (multiplier != 0) pieceSize = options.SizeValue * multiplier;
     sizeText = std::to_string(options.SizeValue) + options.UnitText;
   } else {
-    if (options.CountValue < 1) throw std::invalid_argument("the piece count must be at least 1");
+    if (options.CountValue < 1) throw std::invalid_argument("分割份数至少为1");
     pieceSize = size / options.CountValue + (size % options.CountValue != 0 ? 1 : 0);
     sizeText = PieceSizeText(pieceSize);
   }

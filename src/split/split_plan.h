@@ -27,11 +27,12 @@ struct SplitPlan {
   std::string Info;        // the info line: "每份文件大小:2MB,分割为:5份"
 };
 
-// Opens the source of `options` and plans its pieces; sets state.PieceSize and
-// state.PieceCount to the plan's. By count the piece size is the ceiling of size / count. An
-// unknown unit text keeps the previous piece size. A missing source (or a folder, FIFO, device)
-// shows the error box on `host` and throws SilentAbort; a source that cannot be opened raises
-// FileError. On any failure the state is left as it was.
+// Opens the source of `options` and plans its pieces; sets state.PieceSize and state.PieceCount
+// to the plan's. By count the piece size is the ceiling of size / count. An unknown unit text
+// keeps the previous piece size. A missing source (or a folder, FIFO, device) shows the error box
+// on `host` and throws SilentAbort, and so does a source that reports no size but has content (a
+// file of /proc: its pieces cannot be planned). A source that cannot be opened raises FileError.
+// On any failure the state is left as it was.
 SplitPlan PlanSplit(const SplitOptions& options, SplitState& state, RunHost& host);
 
 }  // namespace parvenel

@@ -139,7 +139,7 @@ TEST_F(JoinCli, AFolderWithoutFilesIsAnError) {
   const CommandResult result = RunCli({"join", "--output", output_, dir_ / "empty"});
 
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, "parvenel-cli: no files to join in " + (dir_ / "empty") + "\n");
+  EXPECT_EQ(result.err, "parvenel-cli: " + (dir_ / "empty") + "中没有可合成的文件\n");
   EXPECT_FALSE(std::filesystem::exists(output_));
 }
 

@@ -198,6 +198,27 @@ TEST_F(JoinRun, TakesTheListAndTheFolderAsTheyWereAtTheStart) {
   EXPECT_EQ(ReadFile(output_), "aaabbbccc");
 }
 
+TEST_F(JoinRun, AStopInsideAPieceEndsTheRunAtOnce) {
+  const std::string content = testing::RandomBytes(3 * kStepBytes, 5);
+  const Names names = CutIntoPieces(content, content.size());
+  WriteFile(output_, "earlier output");
+  host_.onPump = [&](int) { BitBtn5Click(state_); };
+
+  EXPECT_EQ(btn_StartTogClick(names, folder_, output_, state_, host_), JoinOutcome::kStopped);
+
+  EXPECT_EQ(host_.bytesDone, kStepBytes);
+  EXPECT_EQ(ReadFile(output_), "earlier output");
+  ExpectOnlyMessage("文件组合已停止", "提示信息", MessageIcon::kInformation);
+}
+
+TEST_F(JoinRun, AppendsAPieceToItsEndEvenPastTheSizeItReports) {
+  const std::string piece = "/proc/self/cmdline";
+  ASSERT_EQ(std::filesystem::file_size(piece), 0u) << "this kernel reports sizes in /proc";
+  EXPECT_EQ(StartJoin({{"cmdline", piece}}, output_, state_, host_), JoinOutcome::kJoined);
+  EXPECT_EQ(ReadFile(output_), ReadFile(piece));
+  EXPECT_FALSE(ReadFile(output_).empty());
+}
+
 TEST_F(JoinRun, AnEmptyListDoesNothing) {
   Join({});
   EXPECT_TRUE(host_.events.empty());
@@ -241,7 +262,14 @@ TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
     fault.emplace(*GetParam().fault, FaultTarget::EndingWith(GetParam().file), GetParam().nth);
   }
 
-  EXPECT_THROW(btn_StartTogClick(names, folder_, output, state_, host_), FileError);
+  try {
+    btn_StartTogClick(names, folder_, output, state_, host_);
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    // The file whose operation failed, as the user knows it: never a temporary name.
+    EXPECT_TRUE(error.Path().ends_with(fault ? GetParam().file : GetParam().output))
+        << error.what();
+  }
 
   if (fault) {
     EXPECT_TRUE(fault->Struck());
@@ -258,6 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnreadablePiece", FileOperation::kOpen, "/Part02", 1, "joined"},
         FailureCase{"ReadErrorInAPiece", FileOperation::kRead, "/Part02", 2, "joined"},
         FailureCase{"PieceCutShort", FileOperation::kShortRead, "/Part02", 2, "joined"},
+        FailureCase{"FailedWrite", FileOperation::kWrite, "/joined", 2, "joined"},
+        FailureCase{"FullDisk", FileOperation::kFullDisk, "/joined", 3, "joined"},
+        FailureCase{"FailedClose", FileOperation::kClose, "/joined", 1, "joined"},
         FailureCase{"FailedRename", FileOperation::kRename, "/joined", 1, "joined"},
         FailureCase{"OutputFolderMissing", std::nullopt, "", 0, "missing/joined"},
         FailureCase{"OutputIsAFolder", std::nullopt, "", 0, "folder"}),

@@ -104,8 +104,7 @@ TEST_F(FileFaultTest, TheKernelCopyMeetsTheSameFaults) {
     std::string copied;
   } cases[] = {
       {FileOperation::kRead, path, Reason(EIO, path), ""},
-      {FileOperation::kShortRead, path, "the file ended before its expected length: " + path,
-       "abcd"},
+      {FileOperation::kShortRead, path, "文件在读取中途变短了: " + path, "abcd"},
       {FileOperation::kWrite, target, Reason(EIO, target), ""},
       {FileOperation::kFullDisk, target, Reason(ENOSPC, target), "abcd"},
   };

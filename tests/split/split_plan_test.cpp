@@ -108,6 +108,15 @@ TEST_F(PlanSplitFailureTest, AMissingSourceShowsTheBoxThenAbortsSilently) {
   }
 }
 
+TEST_F(PlanSplitFailureTest, ASourceThatReportsNoSizeButHasContentIsRefused) {
+  options.SourcePath = "/proc/self/cmdline";
+  EXPECT_THROW(PlanSplit(options, state, host), SilentAbort);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "待分割文件的大小要读完才能知道，无法分割");
+  EXPECT_EQ(host.messages[0].icon, MessageIcon::kError);
+  EXPECT_EQ(state.PieceCount, 7);
+}
+
 TEST_F(PlanSplitFailureTest, ThePathIsTakenAsGiven) {
   testing::WriteFile(dir / "data", "abc");
   options.SourcePath = (dir / "data") + " ";

@@ -196,7 +196,7 @@ TEST_F(StartSplitTest, AStopEndsAfterTheStepWithTheStopBoxAndNoEmptyPiece) {
 TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
   WriteSource(3 * kMiB + 5);
   options.SizeValue = 1;
-  const std::string ended = "the file ended before its expected length";
+  const std::string ended = "文件在读取中途变短了";
   const struct {
     FileOperation operation;
     const char* file;

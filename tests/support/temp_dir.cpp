@@ -36,12 +36,12 @@ void WriteFile(const std::string& path, std::string_view content) {
 
 std::string ReadFile(const std::string& path) {
   File file = File::OpenRead(path);
-  std::string content(static_cast<size_t>(file.Size()), '\0');
+  // To the end, which files of /proc put past the size they report.
+  std::string content(static_cast<size_t>(file.Size()) + 4096, '\0');
   size_t done = 0;
-  while (done < content.size()) {
-    const size_t got = file.Read(content.data() + done, content.size() - done);
-    if (got == 0) break;
+  while (const size_t got = file.Read(content.data() + done, content.size() - done)) {
     done += got;
+    if (done == content.size()) content.resize(2 * content.size());
   }
   content.resize(done);
   return content;

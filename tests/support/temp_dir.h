@@ -26,7 +26,7 @@ class TempDir {
 
 // Writes `content` to `path`, replacing the file.
 void WriteFile(const std::string& path, std::string_view content);
-// The whole content of a file; raises FileError when it cannot be read.
+// The whole content of a file, read to its end; raises FileError when it cannot be read.
 std::string ReadFile(const std::string& path);
 // The names in a folder, sorted bytewise.
 std::vector<std::string> SortedNames(const std::string& folder);

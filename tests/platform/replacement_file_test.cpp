@@ -1,0 +1,123 @@
+#include "platform/replacement_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/file_error.h"
+#include "platform/files.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::ReadFile;
+using testing::SortedNames;
+using testing::TempDir;
+using testing::WriteFile;
+
+namespace fs = std::filesystem;
+
+void WriteAll(ReplacementFile& file, const std::string& content) {
+  file.Stream().Write(content.data(), content.size());
+}
+
+// The permission bits of the open files of this process that have no name.
+std::vector<unsigned> ModesOfUnnamedOpenFiles() {
+  std::vector<unsigned> modes;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = fs::read_symlink(entry.path(), error).string();
+    struct stat info;
+    if (target.ends_with(" (deleted)") && ::stat(entry.path().c_str(), &info) == 0) {
+      modes.push_back(info.st_mode & 0777);
+    }
+  }
+  return modes;
+}
+
+class ReplacementFileTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  const std::string path = dir / "out";
+};
+
+TEST_F(ReplacementFileTest, TheOldFileStaysUntilCommitAndNothingElseIsEverSeen) {
+  WriteFile(path, "old");
+  {
+    ReplacementFile file(path);
+    WriteAll(file, "new");
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(SortedNames(dir.Path()), std::vector<std::string>{"out"});
+  }
+  EXPECT_EQ(ReadFile(path), "old");
+  ReplacementFile file(path);
+  WriteAll(file, "new");
+  file.Commit();
+  EXPECT_EQ(ReadFile(path), "new");
+  EXPECT_EQ(SortedNames(dir.Path()), std::vector<std::string>{"out"});
+}
+
+TEST_F(ReplacementFileTest, TheContentIsNeverMoreReadableThanTheFileItReplaces) {
+  WriteFile(path, "secret");
+  fs::permissions(path, fs::perms(0600));
+  ReplacementFile file(path);
+  EXPECT_EQ(ModesOfUnnamedOpenFiles(), std::vector<unsigned>{0600});
+  WriteAll(file, "new secret");
+  file.Commit();
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+}
+
+TEST_F(ReplacementFileTest, ALinkIsWrittenThroughToItsTarget) {
+  fs::create_directory(dir / "elsewhere");
+  WriteFile(dir / "elsewhere/target", "old");
+  fs::create_symlink("elsewhere/target", path);
+  ReplacementFile file(path);
+  WriteAll(file, "new");
+  file.Commit();
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(ReadFile(dir / "elsewhere/target"), "new");
+  EXPECT_EQ(SortedNames(dir / "elsewhere"), std::vector<std::string>{"target"});
+}
+
+TEST_F(ReplacementFileTest, AFifoOrADeviceIsWrittenInPlace) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(path, std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  {
+    ReplacementFile file(path);
+    WriteAll(file, "through the pipe");
+    file.Commit();
+  }
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(path));
+
+  ReplacementFile null("/dev/null");
+  WriteAll(null, "nothing");
+  null.Commit();
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(ReplacementFileTest, AFolderOrAMissingFolderRaisesAnErrorNamingThePath) {
+  fs::create_directory(path);
+  for (const std::string& target : {path, dir / "missing/out"}) {
+    try {
+      ReplacementFile file(target);
+      ADD_FAILURE() << target;
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.Path(), target);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace parvenel
