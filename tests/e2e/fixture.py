@@ -229,7 +229,7 @@ def one(root, role, name=None, description=None):
                           and (description is None or a.description == description))
     if len(matches) != 1:
         raise AssertionError(
-            f"{len(matches)} showing {role.value_nick} named {name!r}, described "
+            f"{len(matches)} showing {pyatspi.Atspi.role_get_name(role)} named {name!r}, described "
             f"{description!r}, in {describe(root)}")
     return matches[0]
 

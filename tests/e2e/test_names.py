@@ -54,10 +54,10 @@ class NamesTest(fixture.ParvenelTest):
             # A label is read by its text; one still empty says what it will show.
             return not accessible.name and not (role == ROLE_LABEL and accessible.description)
         everything = descendants(self.parvenel.window, lambda _: True, only_showing=False)
+        self.assertEqual([describe(a) for a in everything if unnamed(a)], [])
         # The walk went into the hidden panels and the status bar too.
         reached = {a.name for a in everything}
         self.assertLessEqual({"文件路径", "清除列表", "密文", "使用帮助", "关于", "合成进度"}, reached)
-        self.assertEqual([describe(a) for a in everything if unnamed(a)], [])
 
     def test_edit_boxes_spin_edits_order_buttons_and_pictures_announce_these_names(self):
         for panel_caption, role, name, labelled in NAMES:
