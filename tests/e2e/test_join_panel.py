@@ -4,7 +4,7 @@ dialog and a missing piece's box."""
 import os
 import unittest
 
-from pyatspi import ROLE_FRAME, ROLE_LIST, ROLE_PUSH_BUTTON, ROLE_TEXT, STATE_SELECTED
+from pyatspi import ROLE_LIST, ROLE_PUSH_BUTTON, ROLE_TEXT, STATE_SELECTED
 
 import fixture
 from fixture import RETURN, focus, key, one, press, run, type_into, wait_for

@@ -52,8 +52,9 @@ class SplitPanelTest(fixture.ParvenelTest):
     def test_split_by_count_with_the_open_dialog_and_the_folder_picker(self):
         press(self.control(ROLE_PUSH_BUTTON, "选择", "选择待分割的文件"))
         self.parvenel.answer_file_dialog(self.source, "the open dialog")
+        size_line = f"当前待分割文件大小为:{SOURCE_SIZE}字节"
         wait_for("the size line", lambda: self.control(
-            ROLE_LABEL, description="待分割文件的大小").name == f"当前待分割文件大小为:{SOURCE_SIZE}字节")
+            ROLE_LABEL, description="待分割文件的大小").name == size_line)
         press(self.control(ROLE_PUSH_BUTTON, "选择", "选择存放分割结果的目录"))
         self.parvenel.answer_file_dialog(self.destination, "the folder picker")
         self.assertEqual(text_of(self.control(ROLE_TEXT, "目标路径")), self.destination)
