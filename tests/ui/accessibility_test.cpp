@@ -129,8 +129,9 @@ const QStringList kStrip = {"btn_Divide",   "SpeedButton2", "SpeedButton3", "Spe
 // every radio group.
 TEST_P(TabOrderTest, TabGoesDownTheStripThenThroughThePanelRowByRow) {
   QTest::mouseClick(window->findChild<QToolButton*>(GetParam().stripButton), Qt::LeftButton);
+  // Only in the active window does Tab pass over the unchecked radio button, as users see it.
   window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "a precondition, not the subject";
   window->btn_Divide->setFocus(Qt::TabFocusReason);
   const QStringList expected = kStrip + GetParam().panelStops + QStringList{kStrip.first()};
   QStringList reached{ControlName(QApplication::focusWidget())};
