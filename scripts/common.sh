@@ -9,6 +9,7 @@ PARVENEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libssl-dev openssl
   qt6-base-dev libgl-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-wqy-microhei
+  openbox dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip
   hyperfine time
 )
 

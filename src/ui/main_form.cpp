@@ -92,6 +92,7 @@ TFrm_Main::TFrm_Main(Desktop& desktop, QWidget* parent) : QWidget(parent), deskt
   BuildHelpPanel();
   BuildAboutPanel();
   FormCreate();
+  DescribeForScreenReaders();
 }
 
 void TFrm_Main::BuildFrame() {

@@ -106,6 +106,7 @@ class TFrm_Main : public QWidget {
   void ShowPanel(const QFrame* shown);
   void QueueDeferredClose();
   void CloseIfDue();
+  void DescribeForScreenReaders();  // accessibility.cpp: names, descriptions, buddies, Tab order
 
   Desktop& desktop_;
   int activeRuns_ = 0;
