@@ -10,6 +10,7 @@ PARVENEL_PACKAGES=(
   qt6-base-dev libgl-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-wqy-microhei
   hyperfine time
+  desktop-file-utils appstream man-db dpkg-dev
 )
 
 parvenel_install_packages() {
