@@ -12,12 +12,16 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
+QString DoubleDensityPath(const QString& path) {
+  const qsizetype dot = path.lastIndexOf(u'.');
+  return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
 QPixmap LoadPicture(const char* path) {
   const QString name = QString::fromUtf8(path);
   // Unlike QIcon, QPixmap never looks for the denser variant itself.
   if (qGuiApp->devicePixelRatio() > 1.0) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    QPixmap dense(name.left(dot) + QStringLiteral("@2x") + name.mid(dot));
+    QPixmap dense(DoubleDensityPath(name));
     if (!dense.isNull()) {
       dense.setDevicePixelRatio(2.0);
       return dense;

@@ -39,6 +39,10 @@ inline constexpr char kClearGlyph[] = ":/parvenel/glyphs/clear.png";
 // gets one drawn for its size.
 QIcon ApplicationIcon();
 
+// Where the variant of the picture at `path` for twice the density lies, the name Qt looks for:
+// "nav/help.png" -> "nav/help@2x.png".
+QString DoubleDensityPath(const QString& path);
+
 // The picture at `path`; when the screen has more than one pixel per point, its "@2x" variant
 // with a device pixel ratio of 2 instead. A null pixmap when there is no picture at `path`.
 QPixmap LoadPicture(const char* path);

@@ -25,11 +25,6 @@ class DenseScreenTest : public WindowTest {
   }
 };
 
-QString DenseName(const QString& name) {
-  const qsizetype dot = name.lastIndexOf(u'.');
-  return name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
-}
-
 TEST_F(DenseScreenTest, EveryPictureHasAVariantOfTwiceItsSize) {
   int pictures = 0;
   QDirIterator files(QStringLiteral(":/parvenel"), QDir::Files, QDirIterator::Subdirectories);
@@ -38,8 +33,8 @@ TEST_F(DenseScreenTest, EveryPictureHasAVariantOfTwiceItsSize) {
     if (name.contains(QStringLiteral("@2x")) || name.startsWith(ui::kApplicationIconFolder))
       continue;
     ++pictures;
-    const QImage dense(DenseName(name));
-    ASSERT_FALSE(dense.isNull()) << DenseName(name).toStdString();
+    const QImage dense(ui::DoubleDensityPath(name));
+    ASSERT_FALSE(dense.isNull()) << ui::DoubleDensityPath(name).toStdString();
     EXPECT_EQ(dense.size(), QImage(name).size() * 2) << name.toStdString();
   }
   EXPECT_EQ(pictures, 18);

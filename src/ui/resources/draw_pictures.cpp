@@ -13,6 +13,7 @@
 
 #include "draw_icon.h"
 #include "palette.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -302,13 +303,6 @@ std::function<QImage(int)> Drawn(QSize size, const Drawing& draw) {
   return [size, draw](int scale) { return Render(size, scale, draw); };
 }
 
-// "nav/help.png" -> "nav/help@2x.png", where Qt looks for the variant of a picture for a screen
-// with a device pixel ratio of 2.
-QString DoubleDensityName(const QString& name) {
-  const qsizetype dot = name.lastIndexOf(u'.');
-  return name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
-}
-
 bool Save(const QImage& image, const QString& path) {
   // For PNG Qt reads the quality as the inverse of the compression level: keep its default.
   const int quality = path.endsWith(QStringLiteral(".jpg")) ? 90 : -1;
@@ -351,7 +345,7 @@ int main(int argc, char** argv) {
   for (const Picture& picture : pictures) {
     const QString name = QString::fromUtf8(picture.name);
     if (!Save(picture.draw(1), out.filePath(name)) ||
-        !Save(picture.draw(2), out.filePath(DoubleDensityName(name)))) {
+        !Save(picture.draw(2), out.filePath(parvenel::ui::DoubleDensityPath(name)))) {
       return 1;
     }
   }
