@@ -11,6 +11,7 @@ PARVENEL_PACKAGES=(
   xvfb xauth xdotool x11-apps imagemagick fonts-wqy-microhei
   openbox dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip
   hyperfine time
+  desktop-file-utils appstream man-db dpkg-dev
 )
 
 parvenel_install_packages() {

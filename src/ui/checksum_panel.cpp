@@ -45,7 +45,7 @@ void TFrm_Main::BuildChecksumPanel() {
   edt_path = NewControl<QLineEdit>(GroupBox3, "edt_path", {6, 32, 374, 21});
   Image2 = NewControl<QLabel>(GroupBox3, "Image2", {69, 58, 32, 34});
   Image2->setScaledContents(true);
-  Image2->setPixmap(QPixmap(QString::fromUtf8(kDocumentPicture)));
+  Image2->setPixmap(LoadPicture(kDocumentPicture));
   CB_Copy = NewControl<QCheckBox>(GroupBox3, "CB_Copy", {103, 57, 129, 17},
                                   QStringLiteral("加密后复制到剪贴板"));
   CB_Copy->setChecked(true);

@@ -100,7 +100,7 @@ void TFrm_Main::BuildFrame() {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("TessavoParvenelV1.0"));
-  setWindowIcon(QIcon(QString::fromUtf8(kApplicationIcon)));
+  setWindowIcon(ApplicationIcon());
   setFixedSize(452, 329);
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -110,7 +110,7 @@ void TFrm_Main::BuildFrame() {
 
   Image1 = NewControl<QLabel>(this, "Image1", {0, 0, 451, 49});
   Image1->setScaledContents(true);
-  Image1->setPixmap(QPixmap(QString::fromUtf8(kBannerPicture)));
+  Image1->setPixmap(LoadPicture(kBannerPicture));
 
   Label1 =
       NewControl<QLabel>(this, "Label1", {328, 19, 137, 18}, QStringLiteral("欢迎使用Tessavo软件"));

@@ -1,6 +1,7 @@
-// Draws the window's pictures into a folder (scripts/draw-pictures): the banner, the icon, the
-// navigation and button glyphs and the checksum panel's small picture. The results are committed,
-// so the build does not run this.
+// Draws the window's pictures into a folder (scripts/draw-pictures): the banner, the navigation
+// and button glyphs and the checksum panel's small picture, each also as an "@2x" variant for
+// screens of twice the density, and the program's icon at the desktop theme's sizes. The results
+// are committed, so the build does not run this.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,23 +11,28 @@
 #include <cstdio>
 #include <functional>
 
+#include "draw_icon.h"
+#include "palette.h"
+#include "ui/pictures.h"
+
 namespace {
 
+using parvenel::pictures::kInk;
+using parvenel::pictures::kPaper;
 using Drawing = std::function<void(QPainter&)>;
 
-const QColor kInk(0x2b, 0x3a, 0x55);
 const QColor kBlue(0x1f, 0x6f, 0xc8);
 const QColor kGreen(0x2e, 0x9a, 0x3c);
 const QColor kRed(0xd0, 0x24, 0x1c);
-const QColor kPaper(0xfb, 0xfb, 0xf6);
 
-// Glyphs are drawn on a 16 x 16 grid whatever the picture's size.
-QImage Render(QSize size, const Drawing& draw) {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+// Glyphs are drawn on a 16 x 16 grid whatever the picture's size; `scale` pixels per pixel of
+// `size` make the variants for denser screens.
+QImage Render(QSize size, int scale, const Drawing& draw) {
+  QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(size.width() / 16.0, size.height() / 16.0);
+  painter.scale(size.width() * scale / 16.0, size.height() * scale / 16.0);
   draw(painter);
   return image;
 }
@@ -247,25 +253,13 @@ void MagnifierOverDocument(QPainter& p) {
   p.drawEllipse(QPointF(8.5, 8.5), 3.6, 3.6);
 }
 
-void ApplicationIcon(QPainter& p) {
-  QLinearGradient back(QPointF(0, 0), QPointF(0, 16));
-  back.setColorAt(0, QColor(0x3d, 0x8b, 0xe0));
-  back.setColorAt(1, QColor(0x12, 0x3f, 0x86));
-  p.setPen(Qt::NoPen);
-  p.setBrush(back);
-  p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-  Page(p, QRectF(3, 2.5, 6.5, 9), 3);
-  Page(p, QRectF(6.5, 4.5, 6.5, 9), 3);
-  p.setPen(QPen(QColor(0xff, 0xd0, 0x40), 0.8, Qt::DashLine));
-  p.drawLine(QPointF(2, 14), QPointF(14, 2));
-}
-
 // The banner, drawn in pixels rather than on the glyph grid: night sky over the curve of the globe,
 // rising from the left; the right part stays dark enough for the white welcome text.
-QImage Banner() {
-  QImage image(451, 49, QImage::Format_RGB32);
+QImage Banner(int scale) {
+  QImage image(QSize(451, 49) * scale, QImage::Format_RGB32);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   QLinearGradient sky(QPointF(0, 0), QPointF(451, 49));
   sky.setColorAt(0, QColor(0x06, 0x1a, 0x4a));
   sky.setColorAt(1, QColor(0x0b, 0x2e, 0x7a));
@@ -300,6 +294,23 @@ QImage Banner() {
   return image;
 }
 
+struct Picture {
+  const char* name;
+  std::function<QImage(int scale)> draw;
+};
+
+std::function<QImage(int)> Drawn(QSize size, const Drawing& draw) {
+  return [size, draw](int scale) { return Render(size, scale, draw); };
+}
+
+bool Save(const QImage& image, const QString& path) {
+  // For PNG Qt reads the quality as the inverse of the compression level: keep its default.
+  const int quality = path.endsWith(QStringLiteral(".jpg")) ? 90 : -1;
+  if (image.save(path, nullptr, quality)) return true;
+  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -309,36 +320,39 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
-  out.mkpath(QStringLiteral("nav"));
-  out.mkpath(QStringLiteral("glyphs"));
+  for (const char* folder : {"nav", "glyphs", "icon"}) out.mkpath(QString::fromUtf8(folder));
   const QSize glyph(16, 16);
-  const std::pair<const char*, QImage> pictures[] = {
-      {"banner.jpg", Banner()},
-      {"icon.png", Render(QSize(64, 64), ApplicationIcon)},
-      {"image2.png", Render(QSize(32, 34), MagnifierOverDocument)},
-      {"nav/divide.png", Render(glyph, DivideGlyph)},
-      {"nav/join.png", Render(glyph, JoinGlyph)},
-      {"nav/encrypt.png", Render(glyph, EncryptGlyph)},
-      {"nav/help.png", Render(glyph, HelpGlyph)},
-      {"nav/about.png", Render(glyph, AboutGlyph)},
-      {"nav/cooperate.png", Render(glyph, CooperateGlyph)},
-      {"nav/exit.png", Render(glyph, ExitGlyph)},
-      {"glyphs/split_start.png", Render(glyph, SplitStartGlyph)},
-      {"glyphs/join_start.png", Render(glyph, JoinStartGlyph)},
-      {"glyphs/stop.png", Render(glyph, StopGlyph)},
-      {"glyphs/sort_descending.png", Render(glyph, [](QPainter& p) { SortGlyph(p, false); })},
-      {"glyphs/sort_ascending.png", Render(glyph, [](QPainter& p) { SortGlyph(p, true); })},
-      {"glyphs/move_up.png", Render(glyph, [](QPainter& p) { MoveGlyph(p, true); })},
-      {"glyphs/move_down.png", Render(glyph, [](QPainter& p) { MoveGlyph(p, false); })},
-      {"glyphs/delete.png", Render(glyph, DeleteGlyph)},
-      {"glyphs/clear.png", Render(glyph, ClearGlyph)},
+  const Picture pictures[] = {
+      {"banner.jpg", Banner},
+      {"image2.png", Drawn(QSize(32, 34), MagnifierOverDocument)},
+      {"nav/divide.png", Drawn(glyph, DivideGlyph)},
+      {"nav/join.png", Drawn(glyph, JoinGlyph)},
+      {"nav/encrypt.png", Drawn(glyph, EncryptGlyph)},
+      {"nav/help.png", Drawn(glyph, HelpGlyph)},
+      {"nav/about.png", Drawn(glyph, AboutGlyph)},
+      {"nav/cooperate.png", Drawn(glyph, CooperateGlyph)},
+      {"nav/exit.png", Drawn(glyph, ExitGlyph)},
+      {"glyphs/split_start.png", Drawn(glyph, SplitStartGlyph)},
+      {"glyphs/join_start.png", Drawn(glyph, JoinStartGlyph)},
+      {"glyphs/stop.png", Drawn(glyph, StopGlyph)},
+      {"glyphs/sort_descending.png", Drawn(glyph, [](QPainter& p) { SortGlyph(p, false); })},
+      {"glyphs/sort_ascending.png", Drawn(glyph, [](QPainter& p) { SortGlyph(p, true); })},
+      {"glyphs/move_up.png", Drawn(glyph, [](QPainter& p) { MoveGlyph(p, true); })},
+      {"glyphs/move_down.png", Drawn(glyph, [](QPainter& p) { MoveGlyph(p, false); })},
+      {"glyphs/delete.png", Drawn(glyph, DeleteGlyph)},
+      {"glyphs/clear.png", Drawn(glyph, ClearGlyph)},
   };
-  for (const auto& [name, image] : pictures) {
-    const QString path = out.filePath(QString::fromUtf8(name));
-    if (!image.save(path, nullptr, 90)) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  for (const Picture& picture : pictures) {
+    const QString name = QString::fromUtf8(picture.name);
+    if (!Save(picture.draw(1), out.filePath(name)) ||
+        !Save(picture.draw(2), out.filePath(parvenel::ui::DoubleDensityPath(name)))) {
       return 1;
     }
+  }
+  // The sizes of the desktop's icon theme; the window's icon and the installed ones are these.
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString name = QStringLiteral("icon/%1.png").arg(size);
+    if (!Save(parvenel::pictures::ApplicationIcon(size), out.filePath(name))) return 1;
   }
   return 0;
 }
