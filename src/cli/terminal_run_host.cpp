@@ -37,10 +37,6 @@ TerminalRunHost::TerminalRunHost(bool& stopFlag, std::string countedThings)
   for (const int signal : kStopSignals) std::signal(signal, OnStopSignal);
 }
 
-TerminalRunHost::~TerminalRunHost() {
-  for (const int signal : kStopSignals) std::signal(signal, SIG_DFL);
-}
-
 int TerminalRunHost::StoppedExitStatus() const {
   return 128 + (stopSignal != 0 ? stopSignal : SIGINT);
 }

@@ -13,13 +13,13 @@ namespace parvenel::cli {
 class TerminalRunHost : public RunHost {
  public:
   // `stopFlag` is the run's stop flag, set when Ctrl-C, SIGTERM or SIGHUP arrives; `countedThings`
-  // names what the gauge counts ("pieces", "files"). The signals are caught from here until
-  // destruction.
+  // names what the gauge counts ("pieces", "files"). The signals are caught from here on, also
+  // after the run: one that came once the output was in place must not end the process with a
+  // status that says it was stopped.
   TerminalRunHost(bool& stopFlag, std::string countedThings);
 
   // The exit status of a run that a signal stopped: 128 + its number (130 for Ctrl-C).
   int StoppedExitStatus() const;
-  ~TerminalRunHost() override;
   TerminalRunHost(const TerminalRunHost&) = delete;
   TerminalRunHost& operator=(const TerminalRunHost&) = delete;
 
