@@ -1,0 +1,148 @@
+// Every file operation of a split and of a join that can lose data failing at the first, a middle
+// and the last piece (closing a file that was only read cannot): the error names the file that
+// failed, nothing reports success, an earlier output stays byte for byte, and no temporary file
+// remains.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "join/join_run.h"
+#include "join/piece_list.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
+#include "platform/files.h"
+#include "recording_run_host.h"
+#include "run/run_texts.h"
+#include "split/split_start.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::ReadFile;
+using testing::RecordingRunHost;
+using testing::SortedNames;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr int64_t kPieceSize = kStepBytes + kStepBytes / 2;  // two steps a piece
+constexpr int kPieces = 3;
+
+struct Fault {
+  FileOperation operation;
+  std::string file;  // the end of the path aimed at; also what the error must name
+  int nth;
+};
+
+std::string Describe(const Fault& fault) {
+  static const char* const kNames[] = {"open",      "read",  "short read", "write",
+                                       "full disk", "close", "rename",     "create folder"};
+  return std::string(kNames[static_cast<int>(fault.operation)]) + " " + fault.file + " #" +
+         std::to_string(fault.nth);
+}
+
+// The faults of one run, for each piece position: first, middle, last.
+std::vector<Fault> SplitFaults() {
+  std::vector<Fault> faults;
+  for (int piece = 1; piece <= kPieces; ++piece) {
+    const std::string name = "/Part0" + std::to_string(piece);
+    const int firstStep = 2 * piece - 1;  // of the source's steps
+    faults.push_back({FileOperation::kOpen, name, 1});
+    faults.push_back({FileOperation::kRead, "/source", firstStep + 1});
+    faults.push_back({FileOperation::kShortRead, "/source", firstStep});
+    faults.push_back({FileOperation::kWrite, name, 2});
+    faults.push_back({FileOperation::kFullDisk, name, 1});
+    faults.push_back({FileOperation::kClose, name, 1});
+  }
+  return faults;
+}
+
+std::vector<Fault> JoinFaults() {
+  std::vector<Fault> faults = {{FileOperation::kOpen, "/joined", 1},
+                               {FileOperation::kClose, "/joined", 1},
+                               {FileOperation::kRename, "/joined", 1}};
+  for (int piece = 1; piece <= kPieces; ++piece) {
+    const std::string name = "/Part0" + std::to_string(piece);
+    const int firstStep = 2 * piece - 1;  // of the output's writes
+    faults.push_back({FileOperation::kOpen, name, 1});
+    faults.push_back({FileOperation::kRead, name, 2});
+    faults.push_back({FileOperation::kShortRead, name, 1});
+    faults.push_back({FileOperation::kWrite, "/joined", firstStep + 1});
+    faults.push_back({FileOperation::kFullDisk, "/joined", firstStep});
+  }
+  return faults;
+}
+
+class FaultMatrix : public ::testing::Test {
+ protected:
+  FaultMatrix() { CreateDirectories(dir / "dest"); }
+
+  void WriteSource() { WriteFile(dir / "source", content); }
+
+  // Runs `run`, which must raise the fault's FileError and nothing else.
+  template <typename Run>
+  void ExpectFailure(const Fault& fault, RecordingRunHost& host, Run run) {
+    const ScopedFileFault armed(fault.operation, FaultTarget::EndingWith(fault.file), fault.nth);
+    try {
+      run();
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_TRUE(error.Path().ends_with(fault.file)) << error.what();
+    }
+    EXPECT_TRUE(armed.Struck());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(host.progressVisible);
+    EXPECT_TRUE(host.startEnabled);
+  }
+
+  TempDir dir;
+  const std::string content = testing::RandomBytes(kPieces * kPieceSize, 41);
+};
+
+TEST_F(FaultMatrix, ASplitThatFailsKeepsTheWholePiecesBeforeAndReportsNoSuccess) {
+  for (const Fault& fault : SplitFaults()) {
+    SCOPED_TRACE(Describe(fault));
+    WriteSource();
+    SplitOptions options{dir / "source", dir / "dest", true, "Byte", kPieceSize, 1};
+    SplitState state;
+    RecordingRunHost host;
+    ExpectFailure(fault, host, [&] { btn_StartClick(options, state, host); });
+    const std::vector<std::string> pieces = SortedNames(state.ResultDir);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+      EXPECT_TRUE(ReadFile(state.ResultDir + pieces[i]) ==
+                  content.substr(i * kPieceSize, kPieceSize))
+          << pieces[i];
+    }
+  }
+}
+
+TEST_F(FaultMatrix, AJoinThatFailsLeavesTheEarlierOutputAndNothingElse) {
+  CreateDirectories(dir / "pieces");
+  std::vector<std::string> names;
+  for (int piece = 1; piece <= kPieces; ++piece) {
+    names.push_back("Part0" + std::to_string(piece));
+    WriteFile(dir / ("pieces/" + names.back()),
+              content.substr(static_cast<size_t>(piece - 1) * kPieceSize, kPieceSize));
+  }
+  CreateDirectories(dir / "out");
+  const std::string output = dir / "out/joined";
+  for (const Fault& fault : JoinFaults()) {
+    SCOPED_TRACE(Describe(fault));
+    for (int piece = 1; piece <= kPieces; ++piece) {
+      WriteFile(dir / ("pieces/" + names[piece - 1]),
+                content.substr(static_cast<size_t>(piece - 1) * kPieceSize, kPieceSize));
+    }
+    WriteFile(output, "earlier output");
+    JoinState state;
+    RecordingRunHost host;
+    ExpectFailure(fault, host,
+                  [&] { btn_StartTogClick(names, dir / "pieces", output, state, host); });
+    EXPECT_TRUE(ReadFile(output) == "earlier output");
+    EXPECT_EQ(SortedNames(dir / "out"), std::vector<std::string>{"joined"});
+  }
+}
+
+}  // namespace
+}  // namespace parvenel
