@@ -5,7 +5,7 @@ PARVENEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Every Debian package the project needs, to build, test, benchmark and render its screens.
 PARVENEL_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libssl-dev openssl
   qt6-base-dev libgl-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-wqy-microhei

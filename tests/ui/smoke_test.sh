@@ -4,7 +4,9 @@
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$@"
+  # A random first display number: xvfb-run -a alone starts at :99 and races with any other
+  # virtual X server starting at the same time.
+  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" "$0" --inside "$@"
 fi
 program=$2
 screenshot=$3
