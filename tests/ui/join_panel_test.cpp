@@ -225,6 +225,17 @@ TEST_F(JoinPanelTest, JoiningTheSortedPiecesOfASplitRebuildsTheSource) {
   EXPECT_FALSE(window->RunActive());
 }
 
+TEST_F(JoinPanelTest, TheJoinReadsThePiecesFromTheFolderItListed) {
+  for (const char* name : {"Part01", "Part02"}) WriteFile(folder / name, name);
+  PickFolder(folder.Path());
+  TempDir other;
+  for (const char* name : {"Part01", "Part02"}) WriteFile(other / name, "other");
+  // Text set without leaving the box: the list, and so the join, is still the first folder's.
+  window->edt_TogDir->setText(Q(" " + other.Path()));
+  Join(outputs / "joined");
+  EXPECT_EQ(ReadFile(outputs / "joined"), "Part01Part02");
+}
+
 TEST_F(JoinPanelTest, CancellingTheSaveDialogDoesNothing) {
   WritePieces();
   PickFolder(folder.Path());
