@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QByteArray>
+#include <limits>
 #include <string_view>
 
 #include "md5/digest_text.h"
@@ -78,6 +79,8 @@ void TFrm_Main::BuildTextDigestBox() {
                                     QStringLiteral("MD5字符串加密"));
   Label8 = NewControl<QLabel>(GroupBox2, "Label8", {5, 23, 41, 13}, QStringLiteral("明文"));
   edt_OldPwd = NewControl<QLineEdit>(GroupBox2, "edt_OldPwd", {31, 19, 278, 21});
+  // Qt cuts a line at 32,767 characters unless told otherwise; a digest is of the whole text.
+  edt_OldPwd->setMaxLength(std::numeric_limits<int>::max());
   // Qt masks with the platform's own character unless the style says otherwise.
   edt_OldPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
   CheckBox1 =
@@ -124,6 +127,8 @@ void TFrm_Main::ShowChecksumOf(const QString& path) {
 }
 
 void TFrm_Main::CopyAllOf(QLineEdit* box) {
+  // Copying an empty selection leaves the clipboard as it was, as the platform's edit boxes do.
+  if (box->text().isEmpty()) return;
   box->selectAll();
   desktop_.SetClipboardText(box->selectedText());
 }

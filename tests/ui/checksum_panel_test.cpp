@@ -148,6 +148,29 @@ TEST_F(ChecksumPanelTest, CopyPutsTheTextDigestOnTheClipboard) {
             QStringList{QStringLiteral("900150983cd24fb0d6963f7d28e17f72")});
 }
 
+TEST_F(ChecksumPanelTest, CopyingAnEmptyDigestLeavesTheClipboardAsItWas) {
+  window->edt_OldPwd->setText(QStringLiteral("abc"));
+  QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+  QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
+  ASSERT_EQ(desktop.clipboardTexts.size(), 1);
+
+  window->edt_NewPwd->clear();
+  QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
+
+  EXPECT_EQ(desktop.clipboardTexts,
+            QStringList{QStringLiteral("900150983cd24fb0d6963f7d28e17f72")});
+}
+
+TEST_F(ChecksumPanelTest, ALongTextIsDigestedWhole) {
+  // Past the 32,767 characters a line edit keeps by default; md5sum's digest of these bytes.
+  const QString text = QStringLiteral("0123456789").repeated(4000);
+  window->edt_OldPwd->setText(text);
+  QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+
+  EXPECT_EQ(window->edt_OldPwd->text().size(), 40000);
+  EXPECT_EQ(window->edt_NewPwd->text(), QStringLiteral("faa73f41a9fe5ea11bff179c5edcb864"));
+}
+
 TEST_F(ChecksumPanelTest, MaskingShowsHashesAndKeepsTheDigest) {
   window->edt_OldPwd->setText(QStringLiteral("pass 密码"));
   QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
