@@ -64,6 +64,8 @@ void TFrm_Main::BuildChecksumPanel() {
   SetColour(*edt_Result, QPalette::Base, kResultBackground);
   SetColour(*edt_Result, QPalette::Text, kGreen);
   SetFont(*edt_Result, 13, true);
+  // Selected by a copy, yet its green digest is what the user looks for.
+  HideSelectionWithoutFocus(*edt_Result);
   BuildTextDigestBox();
 
   Memo1 = NewControl<QPlainTextEdit>(Pnl_Encrypt, "Memo1", {3, 202, 380, 78},

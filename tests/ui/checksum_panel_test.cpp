@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <ostream>
 
@@ -99,6 +100,41 @@ TEST_F(ChecksumPanelTest, AFileThatCannotBeReadShowsTheErrorAndNoChecksum) {
     EXPECT_EQ(desktop.clipboardTexts.size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
+}
+
+// Pixels of `box` as drawn now that have the colour of Qt's selection, active or inactive.
+int SelectionPixels(QLineEdit* box) {
+  const QPalette standard = QApplication::palette(box);
+  const QImage image = box->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel == standard.color(QPalette::Active, QPalette::Highlight) ||
+          pixel == standard.color(QPalette::Inactive, QPalette::Highlight)) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+TEST_F(ChecksumPanelTest, TheChecksumIsShownUnselectedWhileTheBoxHasNoFocus) {
+  WriteFile(dir / "file", "abc");
+  CheckFile(dir / "file");
+  ASSERT_TRUE(window->edt_Result->hasSelectedText());
+  EXPECT_EQ(desktop.clipboardTexts, QStringList{QString::fromUtf8(kAbcChecksum)});
+  EXPECT_EQ(SelectionPixels(window->edt_Result), 0);
+
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(window->edt_Result, &focusIn);
+  EXPECT_GT(SelectionPixels(window->edt_Result), 100);
+
+  // Another window taking the focus keeps the selection; it is hidden again.
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(window->edt_Result, &focusOut);
+  EXPECT_EQ(window->edt_Result->selectedText(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_EQ(SelectionPixels(window->edt_Result), 0);
 }
 
 class EnterKeyTest : public ChecksumPanelTest,
