@@ -1,17 +1,25 @@
 #include <QApplication>
 #include <QByteArray>
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "md5/digest_text.h"
 #include "md5/md5.h"
+#include "platform/files.h"
 #include "platform/path_text.h"
+#include "run/run_texts.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
 #include "ui/handler.h"
 #include "ui/main_form.h"
+#include "ui/path_bytes.h"
 #include "ui/pictures.h"
+#include "ui/repaint_pump.h"
 
 namespace parvenel::ui {
 
@@ -27,6 +35,12 @@ constexpr char kExplanation[] =
     "本工具采用MD5算法生成校验码，可作为文件/字符是否被修改,是否破坏\n"
     "的可靠依据，程序支持直接拖放文件校验!\n"
     "  ";
+
+// "<name>:已校验37%": the share of the file's bytes digested so far, in whole percent.
+QString ProgressText(const QString& name, int64_t bytesDigested, int64_t size) {
+  const int64_t percent = size > 0 ? std::min<int64_t>(100, bytesDigested * 100 / size) : 100;
+  return name + QStringLiteral(":已校验%1%").arg(percent);
+}
 
 // The hourglass for as long as it lives, also when an exception leaves the scope.
 class WaitCursor {
@@ -101,30 +115,55 @@ void TFrm_Main::BuildTextDigestBox() {
 
 void TFrm_Main::btn_CheckClick() {
   if (!OpenDialog1->Execute()) return;
-  const WaitCursor hourglass;
   StatusBar1->SetPanelText(1, QString());
   edt_Result->clear();
   edt_path->setText(OpenDialog1->FileName());
-  ShowChecksumOf(OpenDialog1->FileName());
+  const std::optional<std::string> path = PathBytesOf(OpenDialog1->FileName());
+  if (!path) {
+    ShowError(UnusableNameMessage(OpenDialog1->FileName()));
+    return;
+  }
+  std::optional<File> file = OpenToCheck(*path);
+  if (!file) return;
+  const WaitCursor hourglass;
+  ShowChecksumOf(*file);
 }
 
 void TFrm_Main::KeyDown(int key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_CheckClick();
 }
 
-void TFrm_Main::ShowChecksumOf(const QString& path) {
-  const std::string file = path.toStdString();
+std::optional<File> TFrm_Main::OpenToCheck(const std::string& path) {
+  // Never waits on a FIFO or a device, nor reads one without end.
+  std::optional<File> file = File::OpenIfRegular(path);
+  if (!file) {
+    edt_Result->clear();
+    ShowError(QStringLiteral("待校验文件不存在或不是普通文件：\n") + ShownPath(path));
+  }
+  return file;
+}
+
+void TFrm_Main::ShowChecksumOf(File& file) {
+  const QString name = ShownPath(FileNameOf(file.Path()));
   QString checksum;
   try {
-    checksum = QString::fromStdString(GroupedDigestText(Md5OfFile(file)));
+    // Nothing else may start meanwhile, but the window stays painted and shows how far it got.
+    const RunScope busy(*this);
+    RepaintPump pump;
+    const int64_t size = file.Size();
+    const Md5Digest digest = Md5OfOpenFile(file, kStepBytes, [&](int64_t bytesDigested) {
+      StatusBar1->SetPanelText(1, ProgressText(name, bytesDigested, size));
+      pump.Pump();
+    });
+    checksum = QString::fromStdString(GroupedDigestText(digest));
   } catch (...) {
     // No checksum for bytes that were not read, and no older one beside the new path either.
     edt_Result->clear();
+    StatusBar1->SetPanelText(1, QString());
     throw;
   }
   edt_Result->setText(checksum);
-  StatusBar1->SetPanelText(
-      1, QString::fromStdString(FileNameOf(file)) + QStringLiteral(":校验码已生成！"));
+  StatusBar1->SetPanelText(1, name + QStringLiteral(":校验码已生成！"));
   if (CB_Copy->isChecked()) CopyAllOf(edt_Result);
 }
 

@@ -1,8 +1,16 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
+#include <functional>
 #include <ostream>
+#include <utility>
 
+#include "md5/md5.h"
+#include "platform/file_faults.h"
 #include "temp_dir.h"
 #include "window_test.h"
 
@@ -81,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FileChecksumTest,
                                            FileCase{"abc", false, kAbcChecksum},
                                            FileCase{"", true, kEmptyChecksum}));
 
-TEST_F(ChecksumPanelTest, AFileThatCannotBeReadShowsTheErrorAndNoChecksum) {
+TEST_F(ChecksumPanelTest, AMissingFileOrAFolderShowsTheErrorAndNoChecksum) {
   WriteFile(dir / "good", "abc");
   CheckFile(dir / "good");
   ASSERT_EQ(desktop.clipboardTexts.size(), 1);
@@ -100,6 +108,24 @@ TEST_F(ChecksumPanelTest, AFileThatCannotBeReadShowsTheErrorAndNoChecksum) {
     EXPECT_EQ(desktop.clipboardTexts.size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
+}
+
+TEST_F(ChecksumPanelTest, AReadErrorMidwayShowsTheErrorAndNeitherChecksumNorProgress) {
+  const std::string path = dir / "big";
+  WriteFile(path, RandomBytes(9 << 20, 4));
+  // Past the first 4 MiB step, whose progress the status line showed.
+  const ScopedFileFault fault(FileOperation::kRead, FaultTarget::Exactly(path), 20);
+
+  CheckFile(path);
+
+  EXPECT_TRUE(fault.Struck());
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+  EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromStdString(path)));
+  EXPECT_TRUE(window->edt_Result->text().isEmpty());
+  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Pixels of `box` as drawn now that have the colour of Qt's selection, active or inactive.
@@ -135,6 +161,98 @@ TEST_F(ChecksumPanelTest, TheChecksumIsShownUnselectedWhileTheBoxHasNoFocus) {
   QApplication::sendEvent(window->edt_Result, &focusOut);
   EXPECT_EQ(window->edt_Result->selectedText(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(SelectionPixels(window->edt_Result), 0);
+}
+
+// Calls `onPaint` each time `widget` is painted.
+class PaintHook : public QObject {
+ public:
+  PaintHook(QWidget* widget, std::function<void()> onPaint) : onPaint_(std::move(onPaint)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) onPaint_();
+    return false;
+  }
+
+ private:
+  std::function<void()> onPaint_;
+};
+
+TEST_F(ChecksumPanelTest, ALongChecksumRepaintsTheWindowWithItsProgressAndTakesNoInput) {
+  // Three whole 4 MiB steps and one byte.
+  const std::string content = RandomBytes((12 << 20) + 1, 3);
+  WriteFile(dir / "big", content);
+  auto* panel = window->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(panel, nullptr);
+  QStringList painted;
+  bool busyCursor = false;
+  const PaintHook hook(panel, [&] {
+    if (painted.isEmpty()) {
+      busyCursor = QApplication::overrideCursor() != nullptr &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      QCoreApplication::postEvent(window->edt_OldPwd,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    }
+    if (painted.isEmpty() || painted.back() != panel->text()) painted << panel->text();
+  });
+  QCoreApplication::processEvents();
+  painted.clear();
+
+  CheckFile(dir / "big");
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(painted,
+            (QStringList{QStringLiteral("big:已校验33%"), QStringLiteral("big:已校验66%"),
+                         QStringLiteral("big:已校验99%"), QStringLiteral("big:校验码已生成！")}));
+  EXPECT_TRUE(busyCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(window->edt_OldPwd->text().isEmpty());
+  EXPECT_EQ(window->edt_Result->text().remove(QLatin1Char('-')).toLower(),
+            QString::fromStdString(Md5Hex(Md5OfText(content))));
+}
+
+TEST_F(ChecksumPanelTest, OnlyRegularFilesAreDigestedAndNothingWaitsOnAFifoOrADevice) {
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    for (const bool dropped : {false, true}) {
+      SCOPED_TRACE(path + (dropped ? " dropped" : " chosen"));
+      desktop.messages.clear();
+      window->edt_Result->setText(QStringLiteral("an older checksum"));
+
+      if (dropped) {
+        window->PathEditWndProc({path});
+      } else {
+        CheckFile(path);
+      }
+
+      ASSERT_EQ(desktop.messages.size(), 1u);
+      EXPECT_EQ(desktop.messages[0].text, QStringLiteral("待校验文件不存在或不是普通文件：\n") +
+                                              QString::fromStdString(path));
+      EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("错误提示"));
+      EXPECT_EQ(window->edt_path->text(), QString::fromStdString(path));
+      EXPECT_TRUE(window->edt_Result->text().isEmpty());
+      EXPECT_TRUE(Status().isEmpty());
+    }
+  }
+  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+}
+
+TEST_F(ChecksumPanelTest, AChosenNameQtCouldNotCarryIsRefusedAsUnusable) {
+  // What Qt makes of a name that is not UTF-8: its bytes no longer name the file.
+  const QString name = QString::fromStdString(dir / "\xB7\xD6.txt");
+  ASSERT_TRUE(name.contains(QChar::ReplacementCharacter));
+
+  desktop.SetNextOpenFileName(name);
+  QTest::mouseClick(window->btn_Check, Qt::LeftButton);
+
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text,
+            QStringLiteral("文件名含有无法识别的字符，不能使用：\n") + name);
+  EXPECT_EQ(window->edt_path->text(), name);
+  EXPECT_TRUE(window->edt_Result->text().isEmpty());
 }
 
 class EnterKeyTest : public ChecksumPanelTest,
