@@ -78,7 +78,7 @@ void TFrm_Main::BuildChecksumPanel() {
   SetColour(*edt_Result, QPalette::Base, kResultBackground);
   SetColour(*edt_Result, QPalette::Text, kGreen);
   SetFont(*edt_Result, 13, true);
-  // Selected by a copy, yet its green digest is what the user looks for.
+  // Selected by a copy, yet its green digest is what the user looks for; so is edt_NewPwd's.
   HideSelectionWithoutFocus(*edt_Result);
   BuildTextDigestBox();
 
@@ -105,6 +105,7 @@ void TFrm_Main::BuildTextDigestBox() {
   Label9 = NewControl<QLabel>(GroupBox2, "Label9", {5, 50, 41, 13}, QStringLiteral("密文"));
   edt_NewPwd = NewControl<QLineEdit>(GroupBox2, "edt_NewPwd", {31, 48, 278, 21});
   SetColour(*edt_NewPwd, QPalette::Text, kGreen);
+  HideSelectionWithoutFocus(*edt_NewPwd);
   BitBtn3 =
       NewControl<QPushButton>(GroupBox2, "BitBtn3", {310, 46, 35, 25}, QStringLiteral("加密"));
   connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn3Click));

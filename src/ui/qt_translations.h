@@ -6,9 +6,9 @@
 
 namespace parvenel::ui {
 
-// Installs Qt's Chinese translations into `application`, whatever the user's locale; they live
-// as long as the application. False, leaving Qt's English texts, when they are not installed
-// (Debian's qt6-translations-l10n holds them).
+// Installs Qt's Chinese translations into `application` and makes Chinese Qt's default locale,
+// whatever the user's; the translations live as long as the application. False, leaving Qt's
+// English texts, when they are not installed (Debian's qt6-translations-l10n holds them).
 bool InstallQtChineseTexts(QCoreApplication& application);
 
 }  // namespace parvenel::ui

@@ -20,6 +20,23 @@ namespace {
 constexpr char kAbcChecksum[] = "90015098-3CD24FB0-D6963F7D-28E17F72";
 constexpr char kEmptyChecksum[] = "D41D8CD9-8F00B204-E9800998-ECF8427E";
 
+// Pixels of `box` as drawn now that have the colour of Qt's selection, active or inactive.
+int SelectionPixels(QLineEdit* box) {
+  const QPalette standard = QApplication::palette(box);
+  const QImage image = box->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel == standard.color(QPalette::Active, QPalette::Highlight) ||
+          pixel == standard.color(QPalette::Inactive, QPalette::Highlight)) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
 class ChecksumPanelTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -126,23 +143,6 @@ TEST_F(ChecksumPanelTest, AReadErrorMidwayShowsTheErrorAndNeitherChecksumNorProg
   EXPECT_TRUE(Status().isEmpty());
   EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-// Pixels of `box` as drawn now that have the colour of Qt's selection, active or inactive.
-int SelectionPixels(QLineEdit* box) {
-  const QPalette standard = QApplication::palette(box);
-  const QImage image = box->grab().toImage();
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor pixel = image.pixelColor(x, y);
-      if (pixel == standard.color(QPalette::Active, QPalette::Highlight) ||
-          pixel == standard.color(QPalette::Inactive, QPalette::Highlight)) {
-        ++count;
-      }
-    }
-  }
-  return count;
 }
 
 TEST_F(ChecksumPanelTest, TheChecksumIsShownUnselectedWhileTheBoxHasNoFocus) {
@@ -300,6 +300,7 @@ TEST_F(ChecksumPanelTest, CopyPutsTheTextDigestOnTheClipboard) {
 
   EXPECT_EQ(desktop.clipboardTexts,
             QStringList{QStringLiteral("900150983cd24fb0d6963f7d28e17f72")});
+  EXPECT_EQ(SelectionPixels(window->edt_NewPwd), 0) << "the copied digest stays readable";
 }
 
 TEST_F(ChecksumPanelTest, CopyingAnEmptyDigestLeavesTheClipboardAsItWas) {

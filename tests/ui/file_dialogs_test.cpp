@@ -1,7 +1,12 @@
 #include "ui/file_dialogs.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -41,6 +46,9 @@ TEST(QtOwnTexts, TheOpenSaveAndFolderDialogsAreChinese) {
       for (const QPushButton* button : dialog.findChildren<QPushButton*>()) texts << button->text();
       texts.removeAll(QString());
       ASSERT_GE(texts.size(), 4);
+      // The kind of an entry in the dialog's list, and its date.
+      texts << QFileIconProvider().type(QFileInfo(QDir::tempPath()))
+            << QLocale().toString(QDate(2024, 5, 6), QLocale::LongFormat);
       for (const QString& text : texts) EXPECT_TRUE(HasChinese(text)) << text.toStdString();
     }
   }
