@@ -18,8 +18,8 @@ class FileDropFilter : public QObject {
   // bytes, whole and in the order dragged; never empty.
   using DropHandler = std::function<void(const std::vector<std::string>& paths)>;
 
-  // Installs itself on `widget`, which owns it and is made a drop target. Drags of files are
-  // taken as copies, also when the source offers only to move them (OfferCopyOfFiles).
+  // Installs itself on `widget`, which owns it and is made a drop target. A drag of files is
+  // taken as a copy; when the source offers no copy, only with OfferCopyOfFiles on the window.
   FileDropFilter(QWidget* widget, DropHandler onDrop);
 
  protected:
