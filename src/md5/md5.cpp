@@ -229,19 +229,28 @@ Md5Digest Md5OfText(std::string_view text) {
 
 Md5Digest Md5OfFile(const std::string& path) {
   File file = File::OpenRead(path);
+  return Md5OfOpenFile(file, 0, nullptr);
+}
+
+Md5Digest Md5OfOpenFile(File& file, int64_t stepBytes, const Md5StepHandler& afterStep) {
   // Not a vector: there is no need to zero what the first read overwrites.
   const std::unique_ptr<uint8_t[]> block(new uint8_t[kReadBlockSize]);
   // Read to the end, which may lie past the size reported (files of /proc report 0), but never
   // before it: a file cut short meanwhile has no digest.
   const int64_t reportedSize = file.Size();
   int64_t bytesRead = 0;
+  int64_t nextStep = stepBytes;
   Md5State state;
   Md5Start(state);
   while (const size_t got = file.Read(block.get(), kReadBlockSize)) {
     Md5Feed(state, block.get(), static_cast<uint32_t>(got));
     bytesRead += static_cast<int64_t>(got);
+    if (afterStep && bytesRead >= nextStep) {
+      afterStep(bytesRead);
+      nextStep = bytesRead + stepBytes;
+    }
   }
-  if (bytesRead < reportedSize) ThrowFileEnded(path);
+  if (bytesRead < reportedSize) ThrowFileEnded(file.Path());
   return Md5Finish(state);
 }
 

@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace parvenel {
 
@@ -40,6 +43,14 @@ Md5Digest Md5OfText(std::string_view text);
 // FileError with the system's reason, and so does one that ends before the size it had when it
 // was opened; there is no digest for bytes that were not read.
 Md5Digest Md5OfFile(const std::string& path);
+
+// Told how many bytes have been digested so far.
+using Md5StepHandler = std::function<void(int64_t bytesDigested)>;
+
+// The digest of `file` from its current position to its end, read as Md5OfFile reads, with
+// `afterStep` (when set) called each time another `stepBytes` have been digested, before the next
+// read. Raises as Md5OfFile; an exception from `afterStep` passes on.
+Md5Digest Md5OfOpenFile(File& file, int64_t stepBytes, const Md5StepHandler& afterStep);
 
 // The digest as 32 lower-case hexadecimal characters, high nibble first.
 std::string Md5Hex(const Md5Digest& digest);

@@ -3,13 +3,18 @@
 #include "run/silent_abort.h"
 #include "ui/desktop.h"
 #include "ui/error_display.h"
+#include "ui/qt_translations.h"
 
 namespace parvenel::ui {
 
 Application::Application(int& argc, char** argv, Desktop& desktop)
     : QApplication(argc, argv),
       desktop_(&desktop),
-      title_(QString::fromStdString(ApplicationTitle(applicationFilePath().toStdString()))) {}
+      title_(QString::fromStdString(ApplicationTitle(applicationFilePath().toStdString()))) {
+  // Without them Qt's dialogs would be the only English in the window; they are a nicety, so
+  // the program runs on without them.
+  InstallQtChineseTexts(*this);
+}
 
 Desktop& Application::UseDesktop(Desktop& desktop) {
   Desktop& previous = *desktop_;

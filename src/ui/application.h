@@ -11,7 +11,8 @@ class Desktop;
 
 class Application : public QApplication {
  public:
-  // Error boxes go to `desktop`, which must outlive the application or be replaced first.
+  // Error boxes go to `desktop`, which must outlive the application or be replaced first. Qt's
+  // own texts are Chinese where its translations are installed.
   Application(int& argc, char** argv, Desktop& desktop);
 
   // Sends later error boxes to `desktop`; returns the desktop used until now.

@@ -1,16 +1,25 @@
 #include <QApplication>
 #include <QByteArray>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "md5/digest_text.h"
 #include "md5/md5.h"
+#include "platform/files.h"
 #include "platform/path_text.h"
+#include "run/run_texts.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
 #include "ui/handler.h"
 #include "ui/main_form.h"
+#include "ui/path_bytes.h"
 #include "ui/pictures.h"
+#include "ui/repaint_pump.h"
 
 namespace parvenel::ui {
 
@@ -26,6 +35,12 @@ constexpr char kExplanation[] =
     "本工具采用MD5算法生成校验码，可作为文件/字符是否被修改,是否破坏\n"
     "的可靠依据，程序支持直接拖放文件校验!\n"
     "  ";
+
+// "<name>:已校验37%": the share of the file's bytes digested so far, in whole percent.
+QString ProgressText(const QString& name, int64_t bytesDigested, int64_t size) {
+  const int64_t percent = size > 0 ? std::min<int64_t>(100, bytesDigested * 100 / size) : 100;
+  return name + QStringLiteral(":已校验%1%").arg(percent);
+}
 
 // The hourglass for as long as it lives, also when an exception leaves the scope.
 class WaitCursor {
@@ -63,6 +78,8 @@ void TFrm_Main::BuildChecksumPanel() {
   SetColour(*edt_Result, QPalette::Base, kResultBackground);
   SetColour(*edt_Result, QPalette::Text, kGreen);
   SetFont(*edt_Result, 13, true);
+  // Selected by a copy, yet its green digest is what the user looks for; so is edt_NewPwd's.
+  HideSelectionWithoutFocus(*edt_Result);
   BuildTextDigestBox();
 
   Memo1 = NewControl<QPlainTextEdit>(Pnl_Encrypt, "Memo1", {3, 202, 380, 78},
@@ -78,6 +95,8 @@ void TFrm_Main::BuildTextDigestBox() {
                                     QStringLiteral("MD5字符串加密"));
   Label8 = NewControl<QLabel>(GroupBox2, "Label8", {5, 23, 41, 13}, QStringLiteral("明文"));
   edt_OldPwd = NewControl<QLineEdit>(GroupBox2, "edt_OldPwd", {31, 19, 278, 21});
+  // Qt cuts a line at 32,767 characters unless told otherwise; a digest is of the whole text.
+  edt_OldPwd->setMaxLength(std::numeric_limits<int>::max());
   // Qt masks with the platform's own character unless the style says otherwise.
   edt_OldPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
   CheckBox1 =
@@ -86,6 +105,7 @@ void TFrm_Main::BuildTextDigestBox() {
   Label9 = NewControl<QLabel>(GroupBox2, "Label9", {5, 50, 41, 13}, QStringLiteral("密文"));
   edt_NewPwd = NewControl<QLineEdit>(GroupBox2, "edt_NewPwd", {31, 48, 278, 21});
   SetColour(*edt_NewPwd, QPalette::Text, kGreen);
+  HideSelectionWithoutFocus(*edt_NewPwd);
   BitBtn3 =
       NewControl<QPushButton>(GroupBox2, "BitBtn3", {310, 46, 35, 25}, QStringLiteral("加密"));
   connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn3Click));
@@ -96,34 +116,61 @@ void TFrm_Main::BuildTextDigestBox() {
 
 void TFrm_Main::btn_CheckClick() {
   if (!OpenDialog1->Execute()) return;
-  const WaitCursor hourglass;
   StatusBar1->SetPanelText(1, QString());
   edt_Result->clear();
   edt_path->setText(OpenDialog1->FileName());
-  ShowChecksumOf(OpenDialog1->FileName());
+  const std::optional<std::string> path = PathBytesOf(OpenDialog1->FileName());
+  if (!path) {
+    ShowError(UnusableNameMessage(OpenDialog1->FileName()));
+    return;
+  }
+  std::optional<File> file = OpenToCheck(*path);
+  if (!file) return;
+  const WaitCursor hourglass;
+  ShowChecksumOf(*file);
 }
 
 void TFrm_Main::KeyDown(int key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_CheckClick();
 }
 
-void TFrm_Main::ShowChecksumOf(const QString& path) {
-  const std::string file = path.toStdString();
+std::optional<File> TFrm_Main::OpenToCheck(const std::string& path) {
+  // Never waits on a FIFO or a device, nor reads one without end.
+  std::optional<File> file = File::OpenIfRegular(path);
+  if (!file) {
+    edt_Result->clear();
+    ShowError(QStringLiteral("待校验文件不存在或不是普通文件：\n") + ShownPath(path));
+  }
+  return file;
+}
+
+void TFrm_Main::ShowChecksumOf(File& file) {
+  const QString name = ShownPath(FileNameOf(file.Path()));
   QString checksum;
   try {
-    checksum = QString::fromStdString(GroupedDigestText(Md5OfFile(file)));
+    // Nothing else may start meanwhile, but the window stays painted and shows how far it got.
+    const RunScope busy(*this);
+    RepaintPump pump;
+    const int64_t size = file.Size();
+    const Md5Digest digest = Md5OfOpenFile(file, kStepBytes, [&](int64_t bytesDigested) {
+      StatusBar1->SetPanelText(1, ProgressText(name, bytesDigested, size));
+      pump.Pump();
+    });
+    checksum = QString::fromStdString(GroupedDigestText(digest));
   } catch (...) {
     // No checksum for bytes that were not read, and no older one beside the new path either.
     edt_Result->clear();
+    StatusBar1->SetPanelText(1, QString());
     throw;
   }
   edt_Result->setText(checksum);
-  StatusBar1->SetPanelText(
-      1, QString::fromStdString(FileNameOf(file)) + QStringLiteral(":校验码已生成！"));
+  StatusBar1->SetPanelText(1, name + QStringLiteral(":校验码已生成！"));
   if (CB_Copy->isChecked()) CopyAllOf(edt_Result);
 }
 
 void TFrm_Main::CopyAllOf(QLineEdit* box) {
+  // Copying an empty selection leaves the clipboard as it was, as the platform's edit boxes do.
+  if (box->text().isEmpty()) return;
   box->selectAll();
   desktop_.SetClipboardText(box->selectedText());
 }

@@ -2,6 +2,8 @@
 
 #include <QIcon>
 
+#include "ui/event_hooks.h"
+
 namespace parvenel::ui {
 
 QFont WindowFont(int pixelSize) {
@@ -39,6 +41,19 @@ void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) 
   QPalette palette = widget.palette();
   palette.setColor(role, colour);
   widget.setPalette(palette);
+}
+
+void HideSelectionWithoutFocus(QLineEdit& box) {
+  // Qt draws a selection in every box, focused or not, so without the focus it is drawn in the
+  // box's own colours.
+  const QPalette focused = box.palette();
+  QPalette unfocused = focused;
+  unfocused.setBrush(QPalette::Highlight, focused.brush(QPalette::Base));
+  unfocused.setBrush(QPalette::HighlightedText, focused.brush(QPalette::Text));
+  box.setPalette(box.hasFocus() ? focused : unfocused);
+  OnFocusChange(box, [&box, focused, unfocused](bool hasFocus) {
+    box.setPalette(hasFocus ? focused : unfocused);
+  });
 }
 
 void SetFont(QWidget& widget, int pixelSize, bool bold) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRect>
@@ -40,6 +41,10 @@ QPushButton* NewGlyphButton(QWidget* parent, const char* name, const QString& ca
 
 // Sets one colour of the widget's palette (WindowText for labels, Text and Base for edits...).
 void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour);
+
+// Shows the selection of `box` only while the box has the focus, as the platform's edit boxes do;
+// what is selected, and so what a copy takes, stays. Call once its colours are set.
+void HideSelectionWithoutFocus(QLineEdit& box);
 
 // Sets the font's boldness and, unless `pixelSize` is 0, its pixel size.
 void SetFont(QWidget& widget, int pixelSize, bool bold);

@@ -3,6 +3,7 @@
 
 #include "ui/file_drop_filter.h"
 #include "ui/main_form.h"
+#include "ui/path_bytes.h"
 
 namespace parvenel::ui {
 
@@ -11,23 +12,26 @@ void TFrm_Main::InstallDropHandlers() {
   // would otherwise arrive as its address typed in.
   for (QWidget* box : findChildren<QLineEdit*>()) box->setAcceptDrops(false);
   for (QWidget* box : findChildren<QAbstractScrollArea*>()) box->setAcceptDrops(false);
+  OfferCopyOfFiles(*this);
   // The filters belong to their boxes, so they go when the boxes do.
-  new FileDropFilter(edt_path, [this](const QStringList& files) { PathEditWndProc(files); });
-  new FileDropFilter(edt_src, [this](const QStringList& files) { SourceEditWndProc(files); });
+  new FileDropFilter(edt_path,
+                     [this](const std::vector<std::string>& files) { PathEditWndProc(files); });
+  new FileDropFilter(edt_src,
+                     [this](const std::vector<std::string>& files) { SourceEditWndProc(files); });
 }
 
-void TFrm_Main::PathEditWndProc(const QStringList& files) {
+void TFrm_Main::PathEditWndProc(const std::vector<std::string>& files) {
   StatusBar1->SetPanelText(1, QString());
   edt_path->clear();
-  if (files.isEmpty()) return;
-  edt_path->setText(files.first());
-  ShowChecksumOf(edt_path->text());
+  if (files.empty()) return;
+  edt_path->setText(ShownPath(files.front()));
+  if (std::optional<File> file = OpenToCheck(files.front())) ShowChecksumOf(*file);
 }
 
-void TFrm_Main::SourceEditWndProc(const QStringList& files) {
+void TFrm_Main::SourceEditWndProc(const std::vector<std::string>& files) {
   StatusBar1->SetPanelText(1, QString());
   edt_src->clear();
-  if (!files.isEmpty()) edt_src->setText(files.first());
+  if (!files.empty()) sourcePath_->SetDropped(files.front());
 }
 
 }  // namespace parvenel::ui

@@ -44,6 +44,14 @@ void OnFocusLeave(QWidget& widget, std::function<void()> handler) {
   });
 }
 
+void OnFocusChange(QWidget& widget, std::function<void(bool focused)> handler) {
+  new EventHook(widget, [handler = std::move(handler)](QWidget&, QEvent& event) {
+    if (event.type() == QEvent::FocusIn || event.type() == QEvent::FocusOut) {
+      handler(event.type() == QEvent::FocusIn);
+    }
+  });
+}
+
 void OnKeyPress(QWidget& widget, std::function<void(int key)> handler) {
   new EventHook(widget, [handler = std::move(handler)](QWidget&, QEvent& event) {
     if (event.type() == QEvent::KeyPress) handler(static_cast<QKeyEvent&>(event).key());

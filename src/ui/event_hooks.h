@@ -13,6 +13,10 @@ namespace parvenel::ui {
 // active one of its window.
 void OnFocusLeave(QWidget& widget, std::function<void()> handler);
 
+// Calls `handler` with true each time `widget` gains the focus and with false each time it loses
+// it, whatever the reason (another control, another window, a popup).
+void OnFocusChange(QWidget& widget, std::function<void(bool focused)> handler);
+
 // Calls `handler` with the Qt::Key of every key pressed while `widget` has the focus, before the
 // widget itself sees the key.
 void OnKeyPress(QWidget& widget, std::function<void(int key)> handler);

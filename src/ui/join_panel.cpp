@@ -1,5 +1,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <optional>
+#include <string>
 
 #include "join/join_run.h"
 #include "join/piece_list.h"
@@ -9,6 +11,7 @@
 #include "ui/handler.h"
 #include "ui/main_form.h"
 #include "ui/named.h"
+#include "ui/path_bytes.h"
 #include "ui/pictures.h"
 #include "ui/window_run_host.h"
 
@@ -85,8 +88,10 @@ void TFrm_Main::BuildOrderButtons() {
 }
 
 void TFrm_Main::ListFolderOfBox(const QString& folderText) {
-  ListFolderFiles(folderText.toStdString(), pieceList_);
+  const std::optional<std::string> folder = PathBytesOf(folderText);
+  ListFolderFiles(folder.value_or(std::string()), pieceList_);
   ShowPieceList();
+  if (!folder) ShowError(UnusableNameMessage(folderText));
 }
 
 void TFrm_Main::ShowPieceList() {
@@ -150,10 +155,15 @@ void TFrm_Main::BitBtn1Click() {
 
 void TFrm_Main::btn_StartTogClick() {
   if (pieceList_.names.empty() || !SaveDialog1->Execute()) return;
+  // The pieces come from the folder they were listed from, whatever the box says now.
+  const std::optional<std::string> output = PathBytesOf(SaveDialog1->FileName());
+  if (!output) {
+    ShowError(UnusableNameMessage(SaveDialog1->FileName()));
+    return;
+  }
   RunScope run(*this);
   WindowRunHost host(desktop_, *Gauge2, *btn_StartTog, *StatusBar1);
-  parvenel::btn_StartTogClick(pieceList_.names, pieceList_.folder,
-                              SaveDialog1->FileName().toStdString(), joinState_, host);
+  parvenel::btn_StartTogClick(pieceList_.names, pieceList_.folder, *output, joinState_, host);
 }
 
 void TFrm_Main::BitBtn5Click() { parvenel::BitBtn5Click(joinState_); }

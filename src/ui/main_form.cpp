@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "platform/locale.h"
+#include "run/run_texts.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/handler.h"
@@ -193,6 +194,10 @@ void TFrm_Main::SpeedButton3Click() { ShowPanel(Pnl_Encrypt); }
 void TFrm_Main::SpeedButton5Click() { ShowPanel(Pnl_Help); }
 void TFrm_Main::SpeedButton6Click() { ShowPanel(Pnl_About); }
 void TFrm_Main::SpeedButton4Click() { close(); }
+
+void TFrm_Main::ShowError(const QString& text) {
+  desktop_.ShowMessage(text, QString::fromUtf8(kErrorCaption), MessageIcon::kError);
+}
 
 TFrm_Main::RunScope::RunScope(TFrm_Main& window) : window_(window) { ++window_.activeRuns_; }
 

@@ -18,9 +18,13 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "join/join_run.h"
 #include "join/piece_list.h"
+#include "platform/files.h"
 #include "split/split_state.h"
 #include "ui/cancel_key.h"
 #include "ui/file_dialogs.h"
@@ -29,6 +33,7 @@
 
 namespace parvenel::ui {
 
+class BoxPath;
 class Desktop;
 
 class TFrm_Main : public QWidget {
@@ -39,8 +44,8 @@ class TFrm_Main : public QWidget {
   // Builds the whole layout, then runs FormCreate.
   explicit TFrm_Main(Desktop& desktop, QWidget* parent = nullptr);
 
-  // Marks a split or join in progress for its lifetime. A close asked for meanwhile is held back
-  // and carried out once the last scope has ended and no modal box is open any more.
+  // Marks a split, join or checksum in progress for its lifetime. A close asked for meanwhile is
+  // held back and carried out once the last scope has ended and no modal box is open any more.
   class RunScope {
    public:
     explicit RunScope(TFrm_Main& window);
@@ -104,6 +109,8 @@ class TFrm_Main : public QWidget {
   void CentreOnScreen();
   void LayGaugeInStatusBar(QProgressBar* gauge);
   void ShowPanel(const QFrame* shown);
+  // An error box in the window's voice, captioned "错误提示".
+  void ShowError(const QString& text);
   void QueueDeferredClose();
   void CloseIfDue();
   void DescribeForScreenReaders();  // accessibility.cpp: names, descriptions, buddies, Tab order
@@ -125,8 +132,8 @@ class TFrm_Main : public QWidget {
   // line is then refreshed as by edt_srcExit. A cancel changes nothing.
   void Button1Click();
   // Leaving the source box: the size line shows the size in bytes of the file the trimmed text
-  // names, in green, or "待分割文件不存在" in red. A file that exists but cannot be opened raises
-  // FileError and the line keeps its text.
+  // names, in green, or "待分割文件不存在" in red (a name Qt could not carry says so instead). A
+  // file that exists but cannot be opened raises FileError and the line keeps its text.
   void edt_srcExit();
   // "选择" by the destination: the folder picker's answer becomes the destination text, empty
   // when the picker is cancelled.
@@ -135,6 +142,7 @@ class TFrm_Main : public QWidget {
   // unit and disables the count; by count the reverse. Until the first change all are enabled.
   void rb_BySizeClick(const QRadioButton* sender);
   // "分割": the split request with the panel's options; only btn_Start is disabled while it runs.
+  // A source or destination name Qt could not carry is refused with an error box.
   void btn_StartClick();
   // "停止": the running split ends after the step in progress.
   void BitBtn2Click();
@@ -166,6 +174,9 @@ class TFrm_Main : public QWidget {
   void BuildSplitOptions();
   void ShowSizeLine(const QString& text, const QColor& colour);
 
+  // What edt_src names, a dropped path byte for byte.
+  BoxPath* sourcePath_;
+
   CancelKey cancelKey_{*this};
 
   // ---- Join panel (join_panel.cpp) ----
@@ -174,7 +185,7 @@ class TFrm_Main : public QWidget {
   // is listed and the list sorted ascending.
   void BitBtn6Click();
   // Leaving the folder box, or Enter in it: the text as typed, untrimmed, is listed unsorted.
-  // Other keys do nothing.
+  // Other keys do nothing. A folder name Qt could not carry empties the list, with an error box.
   void edt_TogDirExit();
   void edt_TogDirKeyDown(int key);
   // The order buttons: descending, ascending, up, down, delete the selected name, clear.
@@ -184,7 +195,8 @@ class TFrm_Main : public QWidget {
   void BitBtn9Click();
   void BitBtn10Click();
   void BitBtn1Click();
-  // "合成": asks for the output name, then joins the list as it is now, in its order.
+  // "合成": asks for the output name, then joins the list as it is now, in its order. A folder
+  // or output name Qt could not carry is refused with an error box.
   void btn_StartTogClick();
   // "停止": the running join ends after the file being appended.
   void BitBtn5Click();
@@ -219,7 +231,8 @@ class TFrm_Main : public QWidget {
  public:
   // "选择文件并校验": the chosen file's checksum, grouped in upper case, into edt_Result, its name
   // into the status line and, with CB_Copy ticked, onto the clipboard. A cancel changes nothing.
-  // A file that cannot be read raises FileError and leaves edt_Result and the status line empty.
+  // A name Qt could not carry, or no regular file, gets an error box; a file that cannot be read
+  // raises FileError. Either way edt_Result and the status line are left empty.
   void btn_CheckClick();
   // Key presses on btn_Check (Qt::Key values): Enter checks once; other keys are left alone.
   void KeyDown(int key);
@@ -252,20 +265,26 @@ class TFrm_Main : public QWidget {
  private:
   void BuildChecksumPanel();
   void BuildTextDigestBox();
-  // The checksum steps that the button and a drop share: edt_Result is overwritten, or emptied
-  // when the file cannot be read (the FileError goes on); then the status line and the clipboard.
-  void ShowChecksumOf(const QString& path);
+  // The file at `path` opened for its checksum; nothing, edt_Result emptied and an error box
+  // shown, when it is no regular file (missing, a folder, a FIFO, a device).
+  std::optional<File> OpenToCheck(const std::string& path);
+  // The checksum steps that the button and a drop share: the file is digested with its progress
+  // in the status line, taking no input meanwhile; edt_Result is overwritten, or emptied with the
+  // status line when the file cannot be read (the FileError goes on); then the status line and
+  // the clipboard.
+  void ShowChecksumOf(File& file);
   void CopyAllOf(QLineEdit* box);
 
   // ---- Dropped files (dropped_files.cpp) ----
  public:
-  // Files dropped from the file manager onto edt_path, in the order dragged: status line and
-  // edt_path emptied, then the first file is checked as by "选择文件并校验" (no hourglass; the
-  // others are ignored).
-  void PathEditWndProc(const QStringList& files);
-  // Files dropped onto edt_src: status line emptied, the first file becomes the one to split.
-  // Lab_SizeInfo follows only when the box next loses the focus.
-  void SourceEditWndProc(const QStringList& files);
+  // Files dropped from the file manager onto edt_path, their paths' bytes in the order dragged:
+  // status line and edt_path emptied, then the first file is checked as by "选择文件并校验" (no
+  // hourglass; the others are ignored).
+  void PathEditWndProc(const std::vector<std::string>& files);
+  // Files dropped onto edt_src: status line emptied, the first file becomes the one to split,
+  // byte for byte while the box shows it unchanged. Lab_SizeInfo follows only when the box next
+  // loses the focus.
+  void SourceEditWndProc(const std::vector<std::string>& files);
 
  private:
   // Lets edt_path and edt_src take dropped files. Everything else they do, typing, selecting, the

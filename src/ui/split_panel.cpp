@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QIcon>
 #include <optional>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/path_text.h"
@@ -12,6 +13,7 @@
 #include "ui/event_hooks.h"
 #include "ui/handler.h"
 #include "ui/main_form.h"
+#include "ui/path_bytes.h"
 #include "ui/pictures.h"
 #include "ui/window_run_host.h"
 
@@ -29,6 +31,7 @@ void TFrm_Main::BuildSplitPanel() {
   QFrame* panel = Pnl_Divided;
   Label2 = NewLabel(panel, "Label2", QStringLiteral("文件路径"), {2, 26, 57, 13});
   edt_src = NewControl<QLineEdit>(panel, "edt_src", {58, 22, 290, 21});
+  sourcePath_ = new BoxPath(*edt_src);
   Button1 = NewControl<QPushButton>(panel, "Button1", {350, 21, 33, 23}, QStringLiteral("选择"));
   Label5 = NewLabel(panel, "Label5", QStringLiteral("目标路径"), {1, 51, 57, 13});
   edt_des = NewControl<QLineEdit>(panel, "edt_des", {58, 49, 290, 21});
@@ -85,7 +88,12 @@ void TFrm_Main::Button1Click() {
 }
 
 void TFrm_Main::edt_srcExit() {
-  const std::optional<File> source = File::OpenIfRegular(TrimText(edt_src->text().toStdString()));
+  const std::optional<std::string> path = sourcePath_->Bytes();
+  if (!path) {
+    ShowSizeLine(UnusableNameLine(), kRed);
+    return;
+  }
+  const std::optional<File> source = File::OpenIfRegular(TrimText(*path));
   if (!source) {
     ShowSizeLine(QString::fromUtf8(kMissingSourceText), kRed);
     return;
@@ -110,9 +118,15 @@ void TFrm_Main::rb_BySizeClick(const QRadioButton* sender) {
 }
 
 void TFrm_Main::btn_StartClick() {
+  const std::optional<std::string> source = sourcePath_->Bytes();
+  const std::optional<std::string> destination = PathBytesOf(edt_des->text());
+  if (!source || !destination) {
+    ShowError(UnusableNameMessage((source ? edt_des : edt_src)->text()));
+    return;
+  }
   const SplitOptions options{
-      .SourcePath = TrimText(edt_src->text().toStdString()),
-      .DestinationPath = TrimText(edt_des->text().toStdString()),
+      .SourcePath = TrimText(*source),
+      .DestinationPath = TrimText(*destination),
       .BySize = rb_BySize->isChecked(),
       .UnitText = CB_unit->currentText().toStdString(),
       .SizeValue = sedt_size->value(),

@@ -143,6 +143,20 @@ TEST_F(Md5OfFileTest, DigestsEveryByteOfAFile) {
   EXPECT_EQ(Md5OfFile(dir_ / "data"), OpenSslMd5(content));
 }
 
+TEST_F(Md5OfFileTest, AnOpenFileIsDigestedInStepsWithTheBytesSoFar) {
+  constexpr int64_t kStep = 1 << 20;
+  const std::string content = RandomBytes(2 * kStep + 17, 6);
+  testing::WriteFile(dir_ / "data", content);
+  File file = File::OpenRead(dir_ / "data");
+  std::vector<int64_t> steps;
+
+  const Md5Digest digest =
+      Md5OfOpenFile(file, kStep, [&](int64_t bytesDigested) { steps.push_back(bytesDigested); });
+
+  EXPECT_EQ(digest, OpenSslMd5(content));
+  EXPECT_EQ(steps, (std::vector<int64_t>{kStep, 2 * kStep}));
+}
+
 // The text of the FileError that Md5OfFile raises, or "" when it returns a digest.
 std::string Md5OfFileError(const std::string& path) {
   try {

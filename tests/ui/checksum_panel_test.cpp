@@ -1,7 +1,16 @@
-#include <QApplication>
-#include <QTest>
-#include <ostream>
+#include <sys/stat.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <functional>
+#include <ostream>
+#include <utility>
+
+#include "md5/md5.h"
+#include "platform/file_faults.h"
 #include "temp_dir.h"
 #include "window_test.h"
 
@@ -10,6 +19,23 @@ namespace {
 
 constexpr char kAbcChecksum[] = "90015098-3CD24FB0-D6963F7D-28E17F72";
 constexpr char kEmptyChecksum[] = "D41D8CD9-8F00B204-E9800998-ECF8427E";
+
+// Pixels of `box` as drawn now that have the colour of Qt's selection, active or inactive.
+int SelectionPixels(QLineEdit* box) {
+  const QPalette standard = QApplication::palette(box);
+  const QImage image = box->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel == standard.color(QPalette::Active, QPalette::Highlight) ||
+          pixel == standard.color(QPalette::Inactive, QPalette::Highlight)) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
 
 class ChecksumPanelTest : public WindowTest {
  protected:
@@ -80,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FileChecksumTest,
                                            FileCase{"abc", false, kAbcChecksum},
                                            FileCase{"", true, kEmptyChecksum}));
 
-TEST_F(ChecksumPanelTest, AFileThatCannotBeReadShowsTheErrorAndNoChecksum) {
+TEST_F(ChecksumPanelTest, AMissingFileOrAFolderShowsTheErrorAndNoChecksum) {
   WriteFile(dir / "good", "abc");
   CheckFile(dir / "good");
   ASSERT_EQ(desktop.clipboardTexts.size(), 1);
@@ -99,6 +125,134 @@ TEST_F(ChecksumPanelTest, AFileThatCannotBeReadShowsTheErrorAndNoChecksum) {
     EXPECT_EQ(desktop.clipboardTexts.size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
+}
+
+TEST_F(ChecksumPanelTest, AReadErrorMidwayShowsTheErrorAndNeitherChecksumNorProgress) {
+  const std::string path = dir / "big";
+  WriteFile(path, RandomBytes(9 << 20, 4));
+  // Past the first 4 MiB step, whose progress the status line showed.
+  const ScopedFileFault fault(FileOperation::kRead, FaultTarget::Exactly(path), 20);
+
+  CheckFile(path);
+
+  EXPECT_TRUE(fault.Struck());
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+  EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromStdString(path)));
+  EXPECT_TRUE(window->edt_Result->text().isEmpty());
+  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ChecksumPanelTest, TheChecksumIsShownUnselectedWhileTheBoxHasNoFocus) {
+  WriteFile(dir / "file", "abc");
+  CheckFile(dir / "file");
+  ASSERT_TRUE(window->edt_Result->hasSelectedText());
+  EXPECT_EQ(desktop.clipboardTexts, QStringList{QString::fromUtf8(kAbcChecksum)});
+  EXPECT_EQ(SelectionPixels(window->edt_Result), 0);
+
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(window->edt_Result, &focusIn);
+  EXPECT_GT(SelectionPixels(window->edt_Result), 100);
+
+  // Another window taking the focus keeps the selection; it is hidden again.
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(window->edt_Result, &focusOut);
+  EXPECT_EQ(window->edt_Result->selectedText(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_EQ(SelectionPixels(window->edt_Result), 0);
+}
+
+// Calls `onPaint` each time `widget` is painted.
+class PaintHook : public QObject {
+ public:
+  PaintHook(QWidget* widget, std::function<void()> onPaint) : onPaint_(std::move(onPaint)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) onPaint_();
+    return false;
+  }
+
+ private:
+  std::function<void()> onPaint_;
+};
+
+TEST_F(ChecksumPanelTest, ALongChecksumRepaintsTheWindowWithItsProgressAndTakesNoInput) {
+  // Three whole 4 MiB steps and one byte.
+  const std::string content = RandomBytes((12 << 20) + 1, 3);
+  WriteFile(dir / "big", content);
+  auto* panel = window->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(panel, nullptr);
+  QStringList painted;
+  bool busyCursor = false;
+  const PaintHook hook(panel, [&] {
+    if (painted.isEmpty()) {
+      busyCursor = QApplication::overrideCursor() != nullptr &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      QCoreApplication::postEvent(window->edt_OldPwd,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    }
+    if (painted.isEmpty() || painted.back() != panel->text()) painted << panel->text();
+  });
+  QCoreApplication::processEvents();
+  painted.clear();
+
+  CheckFile(dir / "big");
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(painted,
+            (QStringList{QStringLiteral("big:已校验33%"), QStringLiteral("big:已校验66%"),
+                         QStringLiteral("big:已校验99%"), QStringLiteral("big:校验码已生成！")}));
+  EXPECT_TRUE(busyCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(window->edt_OldPwd->text().isEmpty());
+  EXPECT_EQ(window->edt_Result->text().remove(QLatin1Char('-')).toLower(),
+            QString::fromStdString(Md5Hex(Md5OfText(content))));
+}
+
+TEST_F(ChecksumPanelTest, OnlyRegularFilesAreDigestedAndNothingWaitsOnAFifoOrADevice) {
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    for (const bool dropped : {false, true}) {
+      SCOPED_TRACE(path + (dropped ? " dropped" : " chosen"));
+      desktop.messages.clear();
+      window->edt_Result->setText(QStringLiteral("an older checksum"));
+
+      if (dropped) {
+        window->PathEditWndProc({path});
+      } else {
+        CheckFile(path);
+      }
+
+      ASSERT_EQ(desktop.messages.size(), 1u);
+      EXPECT_EQ(desktop.messages[0].text, QStringLiteral("待校验文件不存在或不是普通文件：\n") +
+                                              QString::fromStdString(path));
+      EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("错误提示"));
+      EXPECT_EQ(window->edt_path->text(), QString::fromStdString(path));
+      EXPECT_TRUE(window->edt_Result->text().isEmpty());
+      EXPECT_TRUE(Status().isEmpty());
+    }
+  }
+  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+}
+
+TEST_F(ChecksumPanelTest, AChosenNameQtCouldNotCarryIsRefusedAsUnusable) {
+  // What Qt makes of a name that is not UTF-8: its bytes no longer name the file.
+  const QString name = QString::fromStdString(dir / "\xB7\xD6.txt");
+  ASSERT_TRUE(name.contains(QChar::ReplacementCharacter));
+
+  desktop.SetNextOpenFileName(name);
+  QTest::mouseClick(window->btn_Check, Qt::LeftButton);
+
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text,
+            QStringLiteral("文件名含有无法识别的字符，不能使用：\n") + name);
+  EXPECT_EQ(window->edt_path->text(), name);
+  EXPECT_TRUE(window->edt_Result->text().isEmpty());
 }
 
 class EnterKeyTest : public ChecksumPanelTest,
@@ -146,6 +300,30 @@ TEST_F(ChecksumPanelTest, CopyPutsTheTextDigestOnTheClipboard) {
 
   EXPECT_EQ(desktop.clipboardTexts,
             QStringList{QStringLiteral("900150983cd24fb0d6963f7d28e17f72")});
+  EXPECT_EQ(SelectionPixels(window->edt_NewPwd), 0) << "the copied digest stays readable";
+}
+
+TEST_F(ChecksumPanelTest, CopyingAnEmptyDigestLeavesTheClipboardAsItWas) {
+  window->edt_OldPwd->setText(QStringLiteral("abc"));
+  QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+  QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
+  ASSERT_EQ(desktop.clipboardTexts.size(), 1);
+
+  window->edt_NewPwd->clear();
+  QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
+
+  EXPECT_EQ(desktop.clipboardTexts,
+            QStringList{QStringLiteral("900150983cd24fb0d6963f7d28e17f72")});
+}
+
+TEST_F(ChecksumPanelTest, ALongTextIsDigestedWhole) {
+  // Past the 32,767 characters a line edit keeps by default; md5sum's digest of these bytes.
+  const QString text = QStringLiteral("0123456789").repeated(4000);
+  window->edt_OldPwd->setText(text);
+  QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+
+  EXPECT_EQ(window->edt_OldPwd->text().size(), 40000);
+  EXPECT_EQ(window->edt_NewPwd->text(), QStringLiteral("faa73f41a9fe5ea11bff179c5edcb864"));
 }
 
 TEST_F(ChecksumPanelTest, MaskingShowsHashesAndKeepsTheDigest) {

@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -27,6 +28,15 @@ std::unique_ptr<QMimeData> FileDrag(const std::vector<std::string>& paths) {
   return data;
 }
 
+// The same for paths given as bytes, which need not be UTF-8: their addresses percent-encoded,
+// as file managers send them.
+std::unique_ptr<QMimeData> FileDragOfBytes(const std::string& path) {
+  auto data = std::make_unique<QMimeData>();
+  const QByteArray encoded = QByteArray::fromStdString(path).toPercentEncoding("/");
+  data->setUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(encoded))});
+  return data;
+}
+
 std::unique_ptr<QMimeData> TextDrag(const QString& text) {
   auto data = std::make_unique<QMimeData>();
   data->setText(text);
@@ -48,6 +58,23 @@ bool DragAndDrop(QWidget* target, const QMimeData& data) {
   QDropEvent drop(centre, kFileManagerActions, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   return drop.isAccepted();
+}
+
+// A drag from another program offering only `actions`, delivered as the desktop delivers it: to
+// the window, which hands it to the widget under the pointer at `target`'s centre. The action the
+// window answers to the drop, IgnoreAction when it refused the drag or the drop.
+Qt::DropAction DragOntoWindow(QWidget* target, const QMimeData& data, Qt::DropActions actions) {
+  QWindow* window = target->window()->windowHandle();
+  const QPointF at = target->mapTo(target->window(), target->rect().center());
+  QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  QDragMoveEvent move(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &move);
+  if (!enter.isAccepted() || !move.isAccepted()) return Qt::IgnoreAction;
+  EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+  QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 // The focus moving on to another control, without depending on the window being the active one.
@@ -80,6 +107,53 @@ TEST_F(DroppedFilesTest, ThePathBoxChecksTheFirstOfThreeFiles) {
   EXPECT_EQ(Status(), QStringLiteral("first.txt:校验码已生成！"));
   EXPECT_EQ(desktop.clipboardTexts, QStringList{QString::fromUtf8(kAbcChecksum)});
   EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(DroppedFilesTest, EveryDragOfFilesIsTakenAsACopyAlsoWhenOnlyAMoveIsOffered) {
+  WriteFile(dir / "file", "abc");
+  window->SpeedButton3Click();
+  for (const Qt::DropActions offer :
+       {kFileManagerActions, Qt::DropActions(Qt::MoveAction), Qt::DropActions(Qt::LinkAction)}) {
+    SCOPED_TRACE(offer.toInt());
+    window->edt_Result->setText(QStringLiteral("an older checksum"));
+
+    EXPECT_EQ(DragOntoWindow(window->edt_path, *FileDrag({dir / "file"}), offer), Qt::CopyAction);
+
+    EXPECT_EQ(window->edt_path->text(), QString::fromStdString(dir / "file"));
+    EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+    EXPECT_EQ(Status(), QStringLiteral("file:校验码已生成！"));
+  }
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(DroppedFilesTest, ANameThatIsNotUtf8ReachesTheChecksumAndTheSplitByteForByte) {
+  // "分割.txt" in the Chinese Windows code page, as archives from Windows unpack it.
+  const std::string path = dir / "\xB7\xD6\xB8\xEE.txt";
+  WriteFile(path, "abc");
+  window->SpeedButton3Click();
+
+  ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDragOfBytes(path)));
+  EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_TRUE(desktop.messages.empty());
+
+  TempDir destination;
+  window->btn_DivideClick();
+  window->edt_des->setText(QString::fromStdString(destination.Path()));
+  ASSERT_TRUE(DragAndDrop(window->edt_src, *FileDragOfBytes(path)));
+  Leave(window->edt_src);
+  EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("当前待分割文件大小为:3字节"));
+  QTest::mouseClick(window->btn_Start, Qt::LeftButton);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割成功"));
+  const std::vector<std::string> results = SortedNames(destination.Path());
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(ReadFile(destination / results[0] + "/Part01"), "abc");
+
+  // Once edited, the box names what it shows, which Qt could not carry.
+  QTest::keyClick(window->edt_src, Qt::Key_End);
+  QTest::keyClick(window->edt_src, Qt::Key_Backspace);
+  Leave(window->edt_src);
+  EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("文件名含有无法识别的字符，不能使用"));
 }
 
 TEST_F(DroppedFilesTest, WithoutCopyTheClipboardIsLeftAloneAlsoForTheSameFileTwice) {

@@ -1,5 +1,16 @@
 #include "ui/file_dialogs.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+
 #include "window_test.h"
 
 namespace parvenel::testing {
@@ -8,6 +19,39 @@ namespace {
 TEST(NameFiltersOf, KeepsDescriptionsThatEndInTheirPatternAndCompletesOthers) {
   EXPECT_EQ(ui::NameFiltersOf(QStringLiteral("文本文件(*.txt)|*.txt|Pieces|Part*|Odd")),
             (QStringList{QStringLiteral("文本文件(*.txt)"), QStringLiteral("Pieces (Part*)")}));
+}
+
+bool HasChinese(const QString& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+}
+
+TEST(QtOwnTexts, MessageBoxesSayOkInChinese) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("提示信息"),
+                  QStringLiteral("文件分割成功"), QMessageBox::Ok);
+  EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+}
+
+TEST(QtOwnTexts, TheOpenSaveAndFolderDialogsAreChinese) {
+  for (const QFileDialog::FileMode mode : {QFileDialog::AnyFile, QFileDialog::Directory}) {
+    for (const QFileDialog::AcceptMode accept :
+         {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+      QFileDialog dialog;
+      // The dialog Qt draws itself, which is what the window shows without a desktop's own.
+      dialog.setOption(QFileDialog::DontUseNativeDialog);
+      dialog.setFileMode(mode);
+      dialog.setAcceptMode(accept);
+      QStringList texts;
+      for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+      for (const QPushButton* button : dialog.findChildren<QPushButton*>()) texts << button->text();
+      texts.removeAll(QString());
+      ASSERT_GE(texts.size(), 4);
+      // The kind of an entry in the dialog's list, and its date.
+      texts << QFileIconProvider().type(QFileInfo(QDir::tempPath()))
+            << QLocale().toString(QDate(2024, 5, 6), QLocale::LongFormat);
+      for (const QString& text : texts) EXPECT_TRUE(HasChinese(text)) << text.toStdString();
+    }
+  }
 }
 
 using OpenDialogTest = WindowTest;

@@ -252,6 +252,27 @@ TEST_F(JoinPanelTest, AnEmptyListAsksForNoOutput) {
   EXPECT_TRUE(desktop.messages.empty());
 }
 
+TEST_F(JoinPanelTest, NamesQtCouldNotCarryAreRefusedAsUnusable) {
+  WritePieces();
+  // Names that are not UTF-8 as the dialogs hand them over: their bytes are lost on the way.
+  const std::string folderName = folder / "\xB7\xD6";
+  const std::string outputName = outputs / "\xB7\xD6.bin";
+  const QString kUnusable = QStringLiteral("文件名含有无法识别的字符，不能使用：\n");
+
+  PickFolder(folderName);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, kUnusable + Q(folderName));
+  EXPECT_EQ(window->ListBox1->count(), 0);
+
+  PickFolder(folder.Path());
+  desktop.messages.clear();
+  Join(outputName);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, kUnusable + Q(outputName));
+  EXPECT_TRUE(ListDirectory(outputs.Path()).empty());
+  EXPECT_TRUE(window->btn_StartTog->isEnabled());
+}
+
 TEST_F(JoinPanelTest, EscDuringAJoinStopsItAndKeepsTheOldOutput) {
   for (const char* name : {"p1", "p2", "p3", "p4", "p5"}) WriteFile(folder / name, name);
   PickFolder(folder.Path());

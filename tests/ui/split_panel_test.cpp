@@ -119,6 +119,28 @@ TEST_F(SplitPanelTest, ASourceThatCannotBeOpenedReachesTheErrorDisplay) {
   EXPECT_EQ(window->Lab_SizeInfo->text(), before);
 }
 
+TEST_F(SplitPanelTest, NamesQtCouldNotCarryAreRefusedAsUnusableNeverAsMissing) {
+  // What Qt makes of a name that is not UTF-8: its bytes no longer name the file.
+  const QString unusable = QString::fromStdString(sources / "\xB7\xD6.bin");
+  desktop.SetNextOpenFileName(unusable);
+  QTest::mouseClick(window->Button1, Qt::LeftButton);
+  EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("文件名含有无法识别的字符，不能使用"));
+  EXPECT_EQ(TextColour(window->Lab_SizeInfo), kRed);
+
+  for (QLineEdit* TFrm_Main::*box : {&TFrm_Main::edt_src, &TFrm_Main::edt_des}) {
+    MakeSource(10);
+    desktop.messages.clear();
+    (window.get()->*box)->setText(unusable);
+    QTest::mouseClick(window->btn_Start, Qt::LeftButton);
+
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text,
+              QStringLiteral("文件名含有无法识别的字符，不能使用：\n") + unusable);
+    EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("错误提示"));
+    EXPECT_TRUE(ListDirectory(destination.Path()).empty());
+  }
+}
+
 TEST_F(SplitPanelTest, TheFolderPickerFillsTheDestinationAndACancelEmptiesIt) {
   desktop.SetNextFolder(QStringLiteral("/chosen"));
   QTest::mouseClick(window->Button2, Qt::LeftButton);
