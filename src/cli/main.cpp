@@ -2,11 +2,11 @@
 #include <exception>
 #include <iostream>
 
+#include "cli_main.h"
 #include "commands.h"
 
-int main(int argc, char** argv) {
+int parvenel::cli::Main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  using namespace parvenel::cli;
 
   CLI::App app{"Splits files into pieces, joins pieces, and computes MD5 checksums.",
                "parvenel-cli"};

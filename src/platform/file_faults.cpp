@@ -6,6 +6,7 @@
 
 #include "platform/fault_hooks.h"
 #include "platform/file_error.h"
+#include "platform/path_text.h"
 
 namespace parvenel {
 
@@ -60,8 +61,11 @@ class FaultRegistry {
 
 bool FaultTarget::Matches(const std::string& path) const {
   if (exact) return path == text;
-  return path.size() >= text.size() &&
-         path.compare(path.size() - text.size(), text.size(), text) == 0;
+  if (path.size() < text.size()) return false;
+  const auto same = [](char inPath, char inText) {
+    return inPath == inText || (inText == '/' && kPathSeparators.find(inPath) != std::string_view::npos);
+  };
+  return std::equal(text.begin(), text.end(), path.end() - text.size(), same);
 }
 
 ScopedFileFault::ScopedFileFault(FileOperation operation, FaultTarget target, int nth,

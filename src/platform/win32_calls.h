@@ -2,8 +2,12 @@
 // as UTF-16 text, and the system's errors as FileError. Only those files include this.
 #pragma once
 
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 // <windows.h> names DeleteFileW so; the platform's own DeleteFile must keep its name.
 #undef DeleteFile

@@ -147,6 +147,10 @@ TEST_P(JoinStop, EndsAfterTheFileInProgressAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(AfterFile, JoinStop, ::testing::Values(1, 3));
 
 TEST_F(JoinRun, RefusesAnOutputThatIsOneOfThePieces) {
+#ifdef _WIN32
+  GTEST_SKIP() << "creating a link needs a privilege on Windows; join_run_win32_test spells the "
+                  "piece in Windows' ways";
+#endif
   const Names names = CutIntoPieces("aaabbbccc", 3);
   std::filesystem::create_symlink(folder_ + "/Part02", dir_ / "link");
   for (const std::string& output : {folder_ + "/Part02", folder_ + "/./Part02",
@@ -212,6 +216,9 @@ TEST_F(JoinRun, AStopInsideAPieceEndsTheRunAtOnce) {
 }
 
 TEST_F(JoinRun, AppendsAPieceToItsEndEvenPastTheSizeItReports) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no files like those of /proc, which report no size";
+#endif
   const std::string piece = "/proc/self/cmdline";
   ASSERT_EQ(std::filesystem::file_size(piece), 0u) << "this kernel reports sizes in /proc";
   EXPECT_EQ(StartJoin({{"cmdline", piece}}, output_, state_, host_), JoinOutcome::kJoined);
@@ -226,6 +233,10 @@ TEST_F(JoinRun, AnEmptyListDoesNothing) {
 }
 
 TEST_F(JoinRun, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+#ifdef _WIN32
+  GTEST_SKIP() << "permission bits and the umask are POSIX's; replacement_file_win32_test keeps "
+                  "the attributes";
+#else
   const Names names = CutIntoPieces("aaabbbccc", 3);
   const mode_t umask = ::umask(027);
   Join(names);
@@ -236,6 +247,7 @@ TEST_F(JoinRun, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
   ::umask(umask);
   EXPECT_EQ(std::filesystem::status(output_).permissions(), std::filesystem::perms(0604));
   EXPECT_EQ(ReadFile(output_), "aaabbbccc");
+#endif
 }
 
 struct FailureCase {

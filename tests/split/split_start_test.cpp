@@ -137,10 +137,8 @@ TEST_F(StartSplitTest, SplitsInOneSecondGetTheirOwnFolders) {
   // Taking the names of this second and the next two stands in for an earlier split.
   std::vector<std::string> taken;
   for (std::time_t second = std::time(nullptr), last = second + 2; second <= last; ++second) {
-    std::tm local{};
-    ::localtime_r(&second, &local);
     char name[16];
-    std::strftime(name, sizeof name, "result%H%M%S", &local);
+    std::strftime(name, sizeof name, "result%H%M%S", std::localtime(&second));
     taken.push_back(dir / ("dest/" + std::string(name)));
     CreateDirectories(taken.back());
     WriteFile(taken.back() + "/Part01", "earlier");
