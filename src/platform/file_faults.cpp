@@ -62,8 +62,9 @@ class FaultRegistry {
 bool FaultTarget::Matches(const std::string& path) const {
   if (exact) return path == text;
   if (path.size() < text.size()) return false;
-  const auto same = [](char inPath, char inText) {
-    return inPath == inText || (inText == '/' && kPathSeparators.find(inPath) != std::string_view::npos);
+  const auto same = [](char inText, char inPath) {
+    return inPath == inText ||
+           (inText == '/' && kPathSeparators.find(inPath) != std::string_view::npos);
   };
   return std::equal(text.begin(), text.end(), path.end() - text.size(), same);
 }

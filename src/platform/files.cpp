@@ -7,6 +7,12 @@
 
 namespace parvenel {
 
+size_t File::Read(void* buffer, size_t length) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeReadIfDue(*this, length);
+  return ReadRaw(buffer, length);
+}
+
 void File::Write(const void* buffer, size_t length) {
   if (faults::Armed()) [[unlikely]] {
     if (const auto cut = faults::DueWriteCut(path_, length)) {

@@ -52,6 +52,8 @@ class File {
   friend class ReplacementFile;
 
   File(FileHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  // Read and Write without the fault seam, for the copier, which strikes once per copy itself.
+  size_t ReadRaw(void* buffer, size_t length);
   void WriteAll(const void* buffer, size_t length);
   FileHandle handle_ = kNoFileHandle;
   std::string path_;

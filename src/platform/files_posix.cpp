@@ -98,9 +98,7 @@ int64_t File::Size() const {
   return info.st_size;
 }
 
-size_t File::Read(void* buffer, size_t length) {
-  if (faults::Armed()) [[unlikely]]
-    faults::StrikeReadIfDue(*this, length);
+size_t File::ReadRaw(void* buffer, size_t length) {
   for (;;) {
     const ssize_t got = ::read(Fd(handle_), buffer, length);
     if (got >= 0) return static_cast<size_t>(got);
@@ -149,7 +147,7 @@ int64_t StreamCopier::Transfer(File& from, File& to, int64_t most) {
   }
   if (buffer_.empty()) buffer_.resize(kFallbackBufferSize);
   const size_t got =
-      from.Read(buffer_.data(), static_cast<size_t>(std::min<int64_t>(most, buffer_.size())));
+      from.ReadRaw(buffer_.data(), static_cast<size_t>(std::min<int64_t>(most, buffer_.size())));
   to.WriteAll(buffer_.data(), got);
   return static_cast<int64_t>(got);
 }

@@ -149,9 +149,7 @@ int64_t File::Size() const {
   return size.QuadPart;
 }
 
-size_t File::Read(void* buffer, size_t length) {
-  if (faults::Armed()) [[unlikely]]
-    faults::StrikeReadIfDue(*this, length);
+size_t File::ReadRaw(void* buffer, size_t length) {
   DWORD got = 0;
   const auto asked = static_cast<DWORD>(std::min(length, kMostPerCall));
   if (!::ReadFile(Win32Handle(handle_), buffer, asked, &got, nullptr)) {
@@ -190,7 +188,7 @@ void File::Close() {
 int64_t StreamCopier::Transfer(File& from, File& to, int64_t most) {
   if (buffer_.empty()) buffer_.resize(kCopyBufferSize);
   const size_t got =
-      from.Read(buffer_.data(), static_cast<size_t>(std::min<int64_t>(most, buffer_.size())));
+      from.ReadRaw(buffer_.data(), static_cast<size_t>(std::min<int64_t>(most, buffer_.size())));
   to.WriteAll(buffer_.data(), got);
   return static_cast<int64_t>(got);
 }

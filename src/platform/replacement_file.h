@@ -15,7 +15,8 @@ class ReplacementFile {
   // target's folder (a hidden named one where the file system has no unnamed files, and always on
   // Windows) with the old file's permission bits from the start (a new one's follow the umask; on
   // Windows the folder's inherited rights). A FIFO or a device is written directly. A folder, or
-  // a folder that cannot be written, raises FileError; every error names `path`.
+  // a folder that cannot be written (on Windows also a read-only file), raises FileError; every
+  // error names `path`.
   explicit ReplacementFile(std::string path);
   // Removes the new content unless Commit() has put it in place.
   ~ReplacementFile();

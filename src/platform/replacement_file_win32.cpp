@@ -14,8 +14,7 @@ namespace parvenel {
 namespace {
 
 constexpr int kAttempts = 100;
-// What the content takes over from the file it replaces. Not the read-only bit: a read-only file
-// is never replaced.
+// What the content takes over from the file it replaces (a read-only one is never replaced).
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -48,12 +47,10 @@ std::string FollowLinks(const std::string& path) {
 }
 
 // Devices are written in place: \\.\COM1, and the names the system reserves in every folder
-// (NUL, CON, COM1.txt).
+// (NUL, CON, COM1).
 bool NamesADevice(const std::string& path) {
   if (path.starts_with("\\\\.\\")) return true;
   std::string name = FileNameOf(path);
-  name = name.substr(0, name.find('.'));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   static constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
@@ -69,8 +66,10 @@ ReplacementFile::ReplacementFile(std::string path)
   if (faults::Armed()) [[unlikely]]
     faults::StrikeIfDue(FileOperation::kOpen, path_);
   const DWORD attributes = ::GetFileAttributesW(WideText(target_).c_str());
-  // What the system says to a file created over a folder.
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  // What the system says to a file created over a folder or a read-only file, before anything is
+  // written.
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
     ThrowWin32Error(ERROR_ACCESS_DENIED, path_);
   }
   if (NamesADevice(target_)) {

@@ -1,5 +1,3 @@
-#include "run_cli.h"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "run_cli.h"
 #include "temp_dir.h"
 
 extern char** environ;

@@ -53,9 +53,8 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   startup.hStdOutput = InheritedFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
   startup.hStdError = InheritedFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION child{};
-  const bool started =
-      ::CreateProcessW(WideText(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                       nullptr, nullptr, &startup, &child) != 0;
+  const bool started = ::CreateProcessW(WideText(program).c_str(), commandLine.data(), nullptr,
+                                        nullptr, TRUE, 0, nullptr, nullptr, &startup, &child) != 0;
   for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
     ::CloseHandle(handle);
   }

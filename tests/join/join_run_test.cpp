@@ -279,7 +279,8 @@ TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     // The file whose operation failed, as the user knows it: never a temporary name.
-    EXPECT_TRUE(error.Path().ends_with(fault ? GetParam().file : GetParam().output))
+    EXPECT_TRUE(FaultTarget::EndingWith(fault ? GetParam().file : GetParam().output)
+                    .Matches(error.Path()))
         << error.what();
   }
 

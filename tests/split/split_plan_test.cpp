@@ -121,6 +121,9 @@ TEST_F(PlanSplitFailureTest, ASourceThatReportsNoSizeButHasContentIsRefused) {
 }
 
 TEST_F(PlanSplitFailureTest, ThePathIsTakenAsGiven) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows drops the spaces that end a name, so \"data \" is \"data\" there";
+#endif
   testing::WriteFile(dir / "data", "abc");
   options.SourcePath = (dir / "data") + " ";
   EXPECT_THROW(PlanSplit(options, state, host), SilentAbort);
