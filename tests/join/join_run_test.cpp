@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(AfterFile, JoinStop, ::testing::Values(1, 3));
 
 TEST_F(JoinRun, RefusesAnOutputThatIsOneOfThePieces) {
 #ifdef _WIN32
-  GTEST_SKIP() << "creating a link needs a privilege on Windows; join_run_win32_test spells the "
-                  "piece in Windows' ways";
+  GTEST_SKIP() << "creating a link needs a privilege on Windows; "
+                  "RefusesAPieceSpelledInWindowsWays is Windows' case";
 #endif
   const Names names = CutIntoPieces("aaabbbccc", 3);
   std::filesystem::create_symlink(folder_ + "/Part02", dir_ / "link");
@@ -163,6 +163,20 @@ TEST_F(JoinRun, RefusesAnOutputThatIsOneOfThePieces) {
     EXPECT_EQ(Entries(), (Names{"link", "pieces"}));
   }
 }
+
+#ifdef _WIN32
+TEST_F(JoinRun, RefusesAPieceSpelledInWindowsWays) {
+  const Names names = CutIntoPieces("aaabbbccc", 3);
+  for (const std::string& output :
+       {dir_.Path() + "\\pieces\\Part02", dir_.Path() + "/PIECES/part02", folder_ + "\\.\\Part02"}) {
+    host_ = {};
+    btn_StartTogClick(names, folder_, output, state_, host_);
+    ExpectOnlyMessage("输出文件不能是待合成的文件", "错误提示", MessageIcon::kError);
+    EXPECT_EQ(ReadFile(folder_ + "/Part02"), "bbb");
+    EXPECT_EQ(Entries(), (Names{"pieces"}));
+  }
+}
+#endif
 
 TEST_F(JoinRun, AnEmptyPieceAppendsNothingButCounts) {
   WriteFile(folder_ + "/a", "xy");

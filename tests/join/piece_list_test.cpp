@@ -26,7 +26,7 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 TEST(ListFolderFiles, ListsRegularFilesOnly) {
 #ifdef _WIN32
   GTEST_SKIP() << "FIFOs and names hidden by a leading dot are POSIX's, and a link needs a "
-                  "privilege; piece_list_win32_test leaves out hidden files";
+                  "privilege; LeavesOutHiddenFilesButNotSystemFiles is Windows' case";
 #else
   TempDir dir;
   for (const char* name : {"Part01", "Part02", "Part03", ".hidden"}) WriteFile(dir / name, name);
