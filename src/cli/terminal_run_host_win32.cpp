@@ -11,7 +11,7 @@ namespace {
 constexpr DWORD kNoStop = ~DWORD{0};
 // Windows ends a process this long after its console was closed; the run must be done sooner.
 constexpr DWORD kCloseGraceMilliseconds = 4000;
-// The exit statuses of a stop, as the POSIX signals of the same meaning would give them.
+// SIGHUP's number, which Windows' <csignal> lacks: a closed console stops a run as a hang-up does.
 constexpr int kHangUpSignal = 1;
 
 // Written by the console's handler thread: the console event that asked for a stop.

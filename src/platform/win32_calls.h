@@ -1,5 +1,5 @@
-// What the platform's Win32 implementation files share at the system's edge: <windows.h>, paths
-// as UTF-16 text, and the system's errors as FileError. Only those files include this.
+// What the Win32 implementation files share at the system's edge: <windows.h>, paths as UTF-16
+// text, and the system's errors as FileError. Only *_win32.cpp files include this.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN

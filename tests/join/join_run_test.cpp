@@ -167,8 +167,8 @@ TEST_F(JoinRun, RefusesAnOutputThatIsOneOfThePieces) {
 #ifdef _WIN32
 TEST_F(JoinRun, RefusesAPieceSpelledInWindowsWays) {
   const Names names = CutIntoPieces("aaabbbccc", 3);
-  for (const std::string& output :
-       {dir_.Path() + "\\pieces\\Part02", dir_.Path() + "/PIECES/part02", folder_ + "\\.\\Part02"}) {
+  for (const std::string& output : {dir_.Path() + "\\pieces\\Part02",
+                                    dir_.Path() + "/PIECES/part02", folder_ + "\\.\\Part02"}) {
     host_ = {};
     btn_StartTogClick(names, folder_, output, state_, host_);
     ExpectOnlyMessage("输出文件不能是待合成的文件", "错误提示", MessageIcon::kError);
@@ -293,8 +293,8 @@ TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     // The file whose operation failed, as the user knows it: never a temporary name.
-    EXPECT_TRUE(FaultTarget::EndingWith(fault ? GetParam().file : GetParam().output)
-                    .Matches(error.Path()))
+    EXPECT_TRUE(
+        FaultTarget::EndingWith(fault ? GetParam().file : GetParam().output).Matches(error.Path()))
         << error.what();
   }
 

@@ -60,8 +60,8 @@ TEST(ListFolderFiles, LeavesOutHiddenFilesButNotSystemFiles) {
                {"both", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}};
   for (const auto& file : files) {
     WriteFile(dir / file.name, file.name);
-    ASSERT_TRUE(::SetFileAttributesW(testing::FileSystemPath(dir / file.name).c_str(),
-                                     file.attributes));
+    ASSERT_TRUE(
+        ::SetFileAttributesW(testing::FileSystemPath(dir / file.name).c_str(), file.attributes));
   }
   std::filesystem::create_directory(dir / "sub");
 

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "reference_md5.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
+#include "reference_md5.h"
 #include "temp_dir.h"
 
 namespace parvenel {
 namespace {
 
-using testing::ReferenceMd5;
 using testing::RandomBytes;
+using testing::ReferenceMd5;
 using testing::TempDir;
 
 constexpr char kEmptyDigest[] = "d41d8cd98f00b204e9800998ecf8427e";
