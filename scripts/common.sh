@@ -12,6 +12,7 @@ PARVENEL_PACKAGES=(
   openbox dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip
   hyperfine time
   desktop-file-utils appstream man-db dpkg-dev
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 parvenel_install_packages() {

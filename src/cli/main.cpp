@@ -2,15 +2,18 @@
 #include <exception>
 #include <iostream>
 
+#include "cli_main.h"
 #include "commands.h"
 
-int main(int argc, char** argv) {
+int parvenel::cli::Main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  using namespace parvenel::cli;
 
   CLI::App app{"Splits files into pieces, joins pieces, and computes MD5 checksums.",
                "parvenel-cli"};
   app.set_version_flag("--version", "parvenel-cli 1.1");
+  // On Windows CLI11 would take "/data" for an option; it is a path there too (on the current
+  // drive). Set before the verbs are added, which take it over.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1, 1);
   int exitStatus = kExitSuccess;
   AddSplitCommand(app, exitStatus);

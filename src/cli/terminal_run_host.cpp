@@ -1,22 +1,14 @@
 #include "terminal_run_host.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <iostream>
+
+// What the systems share; catching the stop and knowing a terminal are each system's own, in
+// terminal_run_host_<system>.cpp.
 
 namespace parvenel::cli {
 
 namespace {
-
-// The signals that stop a run as the stop button does, so that it cleans up behind itself.
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Written only by the signal handler: the number of the signal that asked for a stop.
-volatile std::sig_atomic_t stopSignal = 0;
-
-extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
@@ -27,19 +19,6 @@ std::string MebibyteText(double bytes) {
 }
 
 }  // namespace
-
-TerminalRunHost::TerminalRunHost(bool& stopFlag, std::string countedThings)
-    : stopFlag_(stopFlag),
-      countedThings_(std::move(countedThings)),
-      drawProgress_(::isatty(STDERR_FILENO) == 1),
-      started_(std::chrono::steady_clock::now()) {
-  stopSignal = 0;
-  for (const int signal : kStopSignals) std::signal(signal, OnStopSignal);
-}
-
-int TerminalRunHost::StoppedExitStatus() const {
-  return 128 + (stopSignal != 0 ? stopSignal : SIGINT);
-}
 
 void TerminalRunHost::ShowMessage(const std::string& text, const std::string&, MessageIcon icon) {
   EraseLine();
@@ -75,10 +54,6 @@ void TerminalRunHost::HideProgress() {
 void TerminalRunHost::ReportBytesDone(int64_t bytes) {
   bytesDone_ = bytes;
   if (std::chrono::steady_clock::now() - lastDrawn_ >= kRedrawInterval) Redraw();
-}
-
-void TerminalRunHost::PumpMessages() {
-  if (stopSignal != 0) stopFlag_ = true;
 }
 
 void TerminalRunHost::Redraw() {

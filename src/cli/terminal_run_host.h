@@ -1,5 +1,6 @@
 // The run host of the command line: messages on standard output or error, a redrawn progress line
-// on a terminal, and Ctrl-C (or SIGTERM, SIGHUP) as the stop button.
+// on a terminal, and Ctrl-C (or SIGTERM, SIGHUP; on Windows Ctrl-Break and closing the console)
+// as the stop button.
 #pragma once
 
 #include <chrono>
@@ -12,14 +13,18 @@ namespace parvenel::cli {
 
 class TerminalRunHost : public RunHost {
  public:
-  // `stopFlag` is the run's stop flag, set when Ctrl-C, SIGTERM or SIGHUP arrives; `countedThings`
-  // names what the gauge counts ("pieces", "files"). The signals are caught from here on, also
-  // after the run: one that came once the output was in place must not end the process with a
-  // status that says it was stopped.
+  // `stopFlag` is the run's stop flag, set when one of those stops arrives; `countedThings` names
+  // what the gauge counts ("pieces", "files"). The stops are caught from here on. On POSIX they
+  // stay caught after destruction: a signal that came once the output was in place must not end
+  // the process with a status that says it was stopped. A closing Windows console waits (up to
+  // 4 s) for the destruction, so the run cleans up first.
   TerminalRunHost(bool& stopFlag, std::string countedThings);
 
-  // The exit status of a run that a signal stopped: 128 + its number (130 for Ctrl-C).
+  // The exit status of a run that a stop ended: 128 + the signal's number (130 for Ctrl-C). On
+  // Windows, the number of the signal of that meaning: 130 Ctrl-C, 149 Ctrl-Break (SIGBREAK),
+  // 129 a closed console (as SIGHUP), 143 logging off or shutting down (as SIGTERM).
   int StoppedExitStatus() const;
+  ~TerminalRunHost() override;
   TerminalRunHost(const TerminalRunHost&) = delete;
   TerminalRunHost& operator=(const TerminalRunHost&) = delete;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/file_faults.h"
+#include "platform/files.h"
 
 namespace parvenel::faults {
 
@@ -22,9 +23,13 @@ std::optional<int> DueError(FileOperation operation, const std::string& path);
 // Raises the FileError of that fault.
 void StrikeIfDue(FileOperation operation, const std::string& path);
 
-// For a read of `length` bytes from the open file `fd` at `path`: raises the error of a due read
-// fault, or cuts the file short for a due short read.
-void StrikeReadIfDue(int fd, const std::string& path, size_t length);
+// For a read of `length` bytes from `file`: raises the error of a due read fault, or cuts the file
+// short for a due short read.
+void StrikeReadIfDue(const File& file, size_t length);
+
+// Shrinks the file on disk to end at half of what a read of `length` bytes from its current
+// position would get, so that every way of reading meets the same end. Each system has its own.
+void CutShort(const File& file, size_t length);
 
 // How a due write fault ends a write of `length` bytes: the bytes to store first, then the error.
 struct WriteCut {

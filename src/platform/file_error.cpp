@@ -13,8 +13,6 @@ void ThrowSystemError(int errorNumber, const std::string& path) {
   throw FileError(std::strerror(errorNumber), path, errorNumber);
 }
 
-void ThrowFileEnded(const std::string& path) {
-  throw FileError("文件在读取中途变短了", path);
-}
+void ThrowFileEnded(const std::string& path) { throw FileError("文件在读取中途变短了", path); }
 
 }  // namespace parvenel

@@ -1,15 +1,12 @@
 #include "platform/file_faults.h"
 
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "platform/fault_hooks.h"
 #include "platform/file_error.h"
+#include "platform/path_text.h"
 
 namespace parvenel {
 
@@ -64,8 +61,12 @@ class FaultRegistry {
 
 bool FaultTarget::Matches(const std::string& path) const {
   if (exact) return path == text;
-  return path.size() >= text.size() &&
-         path.compare(path.size() - text.size(), text.size(), text) == 0;
+  if (path.size() < text.size()) return false;
+  const auto same = [](char inText, char inPath) {
+    return inPath == inText ||
+           (inText == '/' && kPathSeparators.find(inPath) != std::string_view::npos);
+  };
+  return std::equal(text.begin(), text.end(), path.end() - text.size(), same);
 }
 
 ScopedFileFault::ScopedFileFault(FileOperation operation, FaultTarget target, int nth,
@@ -91,21 +92,13 @@ void StrikeIfDue(FileOperation operation, const std::string& path) {
   if (const auto error = DueError(operation, path)) ThrowSystemError(*error, path);
 }
 
-void StrikeReadIfDue(int fd, const std::string& path, size_t length) {
-  const ScopedFileFault* fault = FaultRegistry::Strike(FileOperation::kRead, path);
+void StrikeReadIfDue(const File& file, size_t length) {
+  const ScopedFileFault* fault = FaultRegistry::Strike(FileOperation::kRead, file.Path());
   if (fault == nullptr) return;
   if (FaultRegistry::OperationOf(*fault) == FileOperation::kRead) {
-    ThrowSystemError(FaultRegistry::ErrorOf(*fault), path);
+    ThrowSystemError(FaultRegistry::ErrorOf(*fault), file.Path());
   }
-  // A real shrink, so that every way of reading (read, the kernel's copy) meets the same end: at
-  // half of what the read would have got.
-  struct stat info;
-  const off_t position = ::lseek(fd, 0, SEEK_CUR);
-  if (position < 0 || ::fstat(fd, &info) != 0) ThrowSystemError(errno, path);
-  const off_t wouldGet = std::min<off_t>(static_cast<off_t>(length), info.st_size - position);
-  if (::truncate(path.c_str(), position + std::max<off_t>(wouldGet, 0) / 2) != 0) {
-    ThrowSystemError(errno, path);
-  }
+  CutShort(file, length);
 }
 
 std::optional<WriteCut> DueWriteCut(const std::string& path, size_t length) {

@@ -21,7 +21,8 @@ enum class FileOperation {
 
 // The paths a fault aims at.
 struct FaultTarget {
-  // Paths ending in `suffix`: "/Part02", "out.bin".
+  // Paths ending in `suffix`: "/Part02", "out.bin". A "/" in it stands for any of the system's
+  // separators, so that one fault table serves every system.
   static FaultTarget EndingWith(std::string suffix) { return {std::move(suffix), false}; }
   // Exactly this path, as the engine spells it.
   static FaultTarget Exactly(std::string path) { return {std::move(path), true}; }

@@ -9,6 +9,11 @@
 
 namespace parvenel {
 
+// What the system knows an open file by: a descriptor on POSIX, a HANDLE on Windows; both
+// systems' "none" is -1.
+using FileHandle = intptr_t;
+inline constexpr FileHandle kNoFileHandle = -1;
+
 // An open file, closed when it goes out of scope.
 class File {
  public:
@@ -30,8 +35,8 @@ class File {
   File& operator=(const File&) = delete;
   ~File();
 
-  bool IsOpen() const { return fd_ >= 0; }
-  int Descriptor() const { return fd_; }
+  bool IsOpen() const { return handle_ != kNoFileHandle; }
+  FileHandle Handle() const { return handle_; }
   const std::string& Path() const { return path_; }
   // Length in bytes.
   int64_t Size() const;
@@ -46,14 +51,17 @@ class File {
   friend class StreamCopier;
   friend class ReplacementFile;
 
-  File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  File(FileHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  // Read and Write without the fault seam, for the copier, which strikes once per copy itself.
+  size_t ReadRaw(void* buffer, size_t length);
   void WriteAll(const void* buffer, size_t length);
-  int fd_ = -1;
+  FileHandle handle_ = kNoFileHandle;
   std::string path_;
 };
 
 // Copies byte counts from the current position of one open file to that of another: in the
-// kernel where it can (copy_file_range), else through one buffer that lives as long as the copier.
+// kernel where it can (Linux's copy_file_range), else through one buffer that lives as long as
+// the copier.
 // A failure raises FileError naming the file that failed: the source for a read, the target for a
 // write.
 class StreamCopier {
@@ -93,11 +101,12 @@ enum class EntryKind { kFile, kDirectory };
 struct DirectoryEntry {
   std::string name;
   EntryKind kind;
-  bool hidden;  // the name starts with "."
+  bool hidden;  // POSIX: the name starts with "."; Windows: the entry has the hidden attribute
 };
 
 // The folder's regular files (links to them included) and sub-folders, in the order the file
-// system returns them, without "." and "..". Other kinds (FIFOs, sockets, devices) never appear.
+// system returns them, without "." and "..". Other kinds (FIFOs, sockets, devices, volume labels)
+// never appear. On Windows, system files are files like any other.
 std::vector<DirectoryEntry> ListDirectory(const std::string& path);
 
 }  // namespace parvenel

@@ -6,7 +6,8 @@
 
 namespace parvenel {
 
-// The decimal separator of the current C locale (set from the environment at start-up).
+// The user's decimal separator: on POSIX the current C locale's (set from the environment at
+// start-up), on Windows the user's regional setting.
 std::string DecimalSeparator();
 
 // The current local time formatted with strftime's `format` ("%H%M%S", "%Y-%m-%d").

@@ -1,9 +1,6 @@
 #include "platform/name_order.h"
 
-#include <locale.h>
-
-#include <cstdint>
-#include <cwctype>
+#include "platform/case_mapping.h"
 
 namespace parvenel {
 
@@ -36,11 +33,7 @@ Decoded DecodeAt(std::string_view text, size_t at) {
 }
 
 uint32_t UpperCase(uint32_t codePoint) {
-  // C.UTF-8 carries Unicode's case mapping and is the same on every machine, unlike the user's.
-  static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-  if (codePoint >= kStrayByteBase) return codePoint;
-  if (unicode == nullptr) return codePoint >= 'a' && codePoint <= 'z' ? codePoint - 32 : codePoint;
-  return static_cast<uint32_t>(::towupper_l(static_cast<wint_t>(codePoint), unicode));
+  return codePoint >= kStrayByteBase ? codePoint : SimpleUpperCase(codePoint);
 }
 
 }  // namespace

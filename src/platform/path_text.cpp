@@ -16,19 +16,21 @@ std::string TrimText(std::string_view text) {
 
 std::string WithTrailingSeparator(std::string_view folder) {
   std::string result(folder);
-  if (result.empty() || result.back() != kPathSeparator) result += kPathSeparator;
+  if (result.empty() || kPathSeparators.find(result.back()) == std::string_view::npos) {
+    result += kPathSeparator;
+  }
   return result;
 }
 
 std::string FileNameOf(std::string_view path) {
-  const size_t slash = path.rfind(kPathSeparator);
+  const size_t slash = path.find_last_of(kPathSeparators);
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string FolderOf(std::string_view path) {
-  const size_t slash = path.rfind(kPathSeparator);
+  const size_t slash = path.find_last_of(kPathSeparators);
   if (slash == std::string_view::npos) return ".";
-  if (slash == 0) return std::string(1, kPathSeparator);
+  if (slash == 0) return std::string(path.substr(0, 1));
   return std::string(path.substr(0, slash));
 }
 

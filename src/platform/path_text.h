@@ -6,18 +6,24 @@
 
 namespace parvenel {
 
-inline constexpr char kPathSeparator = '/';
+// The separator that the folder separator rule appends: "/" on POSIX, "\" on Windows.
+extern const char kPathSeparator;
+// Every character that separates a path's components: kPathSeparator, and on Windows also the
+// "/" that users type and the system takes as well.
+extern const std::string_view kPathSeparators;
 
 // Removes leading and trailing characters from U+0000 to U+0020 (spaces and control characters).
 std::string TrimText(std::string_view text);
 
-// Appends the separator unless the text already ends with it; an empty text becomes "/".
+// Appends kPathSeparator unless the text already ends with one of kPathSeparators; an empty text
+// becomes kPathSeparator alone ("\" on Windows: the root of the current drive).
 std::string WithTrailingSeparator(std::string_view folder);
 
-// The last component of a path: the text after the last separator.
+// The last component of a path: the text after the last of kPathSeparators.
 std::string FileNameOf(std::string_view path);
 
-// The folder part of a path, without the trailing separator: "." when there is none.
+// The folder part of a path, without the trailing separator: "." when there is none, the
+// separator itself for a path right below the root.
 std::string FolderOf(std::string_view path);
 
 }  // namespace parvenel

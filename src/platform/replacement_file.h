@@ -12,9 +12,10 @@ class ReplacementFile {
  public:
   // Opens new content for `path`. A symbolic link is followed: its target gets the content and
   // the link stays. For a regular file, or none yet, the content goes into an unnamed file in the
-  // target's folder (a hidden named one where the file system has no unnamed files) with the old
-  // file's permission bits from the start (a new one's follow the umask). A FIFO or a device is
-  // written directly. A folder, or a folder that cannot be written, raises FileError; every
+  // target's folder (a hidden named one where the file system has no unnamed files, and always on
+  // Windows) with the old file's permission bits from the start (a new one's follow the umask; on
+  // Windows the folder's inherited rights). A FIFO or a device is written directly. A folder, or
+  // a folder that cannot be written (on Windows also a read-only file), raises FileError; every
   // error names `path`.
   explicit ReplacementFile(std::string path);
   // Removes the new content unless Commit() has put it in place.
@@ -24,22 +25,18 @@ class ReplacementFile {
 
   File& Stream() { return file_; }
 
-  // Closes the content and puts it in the place of the old file in one step. Raises FileError,
-  // and removes the new content, when that fails; the old file is then as it was.
+  // Closes the content and puts it in the place of the old file in one step (on Windows with
+  // the old file's attributes). Raises FileError, and removes the new content, when that fails;
+  // the old file is then as it was.
   void Commit();
 
  private:
-  void OpenUnnamed(const std::string& folder, unsigned mode);
-  void OpenNamed(unsigned mode);
-  // Gives the open content a hidden name of its own beside the target and returns it.
-  std::string LinkUnnamed();
-
   std::string path_;           // as the caller named it; errors name it
   std::string target_;         // what it names once links are followed
   std::string temporaryPath_;  // the hidden name of the content, once it has one
   File file_;
   bool direct_ = false;   // a FIFO or device, written in place
-  bool unnamed_ = false;  // an O_TMPFILE without a name yet
+  bool unnamed_ = false;  // an unnamed file (Linux's O_TMPFILE) without a name yet
   bool committed_ = false;
 };
 

@@ -43,7 +43,7 @@ class JoinCli : public ::testing::Test {
   std::string pieces_[kPieces];
 };
 
-std::string Md5sumOf(const std::string& path) {
+[[maybe_unused]] std::string Md5sumOf(const std::string& path) {
   const CommandResult result = RunCommand("/usr/bin/md5sum", {path});
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   return result.out.substr(0, 32);
@@ -58,7 +58,9 @@ TEST_F(JoinCli, JoinsAFoldersPiecesInAscendingOrder) {
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.out, "文件组合成功\n");
   EXPECT_EQ(ReadFile(output_), ReadFile(source));
+#ifndef _WIN32  // md5sum is a Linux program; scripts/test-windows holds the output against it
   EXPECT_EQ(Md5sumOf(output_), Md5sumOf(source));
+#endif
 }
 
 TEST_F(JoinCli, OrderDescendingReversesThePieces) {

@@ -27,6 +27,10 @@ class Md5CliTest : public ::testing::Test {
 };
 
 TEST_F(Md5CliTest, PrintsWhatMd5sumPrintsAndReadsBack) {
+#ifdef _WIN32
+  GTEST_SKIP() << "md5sum is a Linux program; scripts/test-windows holds parvenel-cli.exe against "
+                  "it";
+#endif
   // Names md5sum escapes (backslash, newline) beside plain ones.
   const std::vector<std::string> files = {
       Write("empty", ""), Write("with space.bin", testing::RandomBytes(100000, 1)),
@@ -44,6 +48,10 @@ TEST_F(Md5CliTest, PrintsWhatMd5sumPrintsAndReadsBack) {
 }
 
 TEST_F(Md5CliTest, GroupedPrintsTheWindowsForm) {
+#ifdef _WIN32
+  GTEST_SKIP() << "every Windows path holds a backslash, which md5sum's line escapes; the Windows "
+                  "line is still to be decided";
+#endif
   const std::string empty = Write("empty", "");
   const std::string abc = Write("abc", "abc");
   const CommandResult result = RunCli({"md5", "--grouped", empty, abc});
@@ -53,6 +61,9 @@ TEST_F(Md5CliTest, GroupedPrintsTheWindowsForm) {
 }
 
 TEST_F(Md5CliTest, TextDigestIsTheDigestOfAFileWithThoseBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "md5sum is a Linux program; TextReachesTheProgramAsUtf8 stands in on Windows";
+#endif
   for (const std::string text : {"", "abc", "message digest", "\xE5\x8A\xA0\xE5\xAF\x86"}) {
     const std::string file = Write("text", text);
     const std::string fileLine = RunCommand(kMd5sum, {file}).out;
@@ -64,6 +75,10 @@ TEST_F(Md5CliTest, TextDigestIsTheDigestOfAFileWithThoseBytes) {
 }
 
 TEST_F(Md5CliTest, UnreadableFilesAreReportedAndTheOthersStillDigested) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reasons are the system's texts in the user's language; "
+                  "NamesOutsideTheCodePageAndUnreadableFiles stands in on Windows";
+#endif
   const std::string abc = Write("abc", "abc");
   const std::string missing = dir_ / "missing";
   const CommandResult result = RunCli({"md5", missing, abc, dir_.Path()});
@@ -72,6 +87,37 @@ TEST_F(Md5CliTest, UnreadableFilesAreReportedAndTheOthersStillDigested) {
   EXPECT_EQ(result.err, "parvenel-cli: No such file or directory: " + missing + "\n" +
                             "parvenel-cli: Is a directory: " + dir_.Path() + "\n");
 }
+
+#ifdef _WIN32
+TEST_F(Md5CliTest, TextReachesTheProgramAsUtf8) {
+  // Digests of the UTF-8 bytes, by md5sum: Chinese (in code page 936), Thai and an emoji (in none).
+  const struct {
+    const char* text;
+    const char* digest;
+  } cases[] = {{"\xE5\x8A\xA0\xE5\xAF\x86", "56563edf23b9d717dc63981b8836fc60"},
+               {"\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2-\xF0\x9F\x98\x80",
+                "46a3cbc4b08f8b44ad72c78b0733fe66"}};
+  for (const auto& c : cases) {
+    const CommandResult result = RunCli({"md5", "--text", c.text});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, std::string(c.digest) + "\n");
+  }
+}
+
+TEST_F(Md5CliTest, NamesOutsideTheCodePageAndUnreadableFiles) {
+  const std::string wide = Write("\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2.bin", "abc");
+  const std::string missing = dir_ / "missing";
+  const CommandResult result = RunCli({"md5", "--grouped", wide, missing, dir_.Path()});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.out.find("90015098-3CD24FB0-D6963F7D-28E17F72  "), std::string::npos);
+  EXPECT_NE(result.out.find("\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2.bin\n"), std::string::npos);
+  const size_t firstEnd = result.err.find('\n');
+  ASSERT_NE(firstEnd, std::string::npos) << result.err;
+  EXPECT_TRUE(result.err.substr(0, firstEnd).ends_with(": " + missing)) << result.err;
+  EXPECT_TRUE(result.err.ends_with(": " + dir_.Path() + "\n")) << result.err;
+  EXPECT_EQ(result.err.rfind("parvenel-cli: ", 0), 0u) << result.err;
+}
+#endif
 
 TEST_F(Md5CliTest, WrongUsageExits2) {
   const std::string abc = Write("abc", "abc");

@@ -12,7 +12,8 @@ struct CommandResult {
   std::string err;
 };
 
-// Runs the program at `program` with `arguments` (no shell), standard input from /dev/null.
+// Runs the program at `program` with `arguments` (no shell), standard input from /dev/null (NUL
+// on Windows).
 CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments);
 
 // Runs the parvenel-cli built beside the tests.

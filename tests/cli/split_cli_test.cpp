@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "run_cli.h"
 #include "temp_dir.h"
 
@@ -64,16 +65,24 @@ TEST_F(SplitCliTest, PrintsPlanFolderAndMessageAndCatRejoinsThePieces) {
     ASSERT_EQ(lines.size(), 3u) << result.out;
     EXPECT_EQ(lines[0], c.info);
     const std::string folder = lines[1];
-    EXPECT_EQ(folder.substr(0, (dir / "dest/result").size()), dir / "dest/result");
+    const std::string resultPrefix = WithTrailingSeparator(dir / "dest") + "result";
+    EXPECT_EQ(folder.substr(0, resultPrefix.size()), resultPrefix);
     EXPECT_EQ(lines[2], "文件分割成功");
     const std::vector<std::string> pieces = SortedNames(folder);
     EXPECT_EQ(pieces.size(), c.pieceCount);
     EXPECT_EQ(pieces.back(), c.lastPiece);
 
+#ifdef _WIN32  // no cat: the pieces' bytes one after the other
+    std::string joined;
+    for (const std::string& piece : pieces)
+      joined += ReadFile(WithTrailingSeparator(folder) + piece);
+    EXPECT_TRUE(joined == source);
+#else
     const CommandResult joined =
         RunCommand("/bin/sh", {"-c", "cat \"$0\"/Part* > \"$1\"", folder, dir / "joined"});
     ASSERT_EQ(joined.exitStatus, 0) << joined.err;
     EXPECT_TRUE(ReadFile(dir / "joined") == source);
+#endif
   }
 }
 
@@ -103,10 +112,12 @@ TEST_F(SplitCliTest, ErrorsGoToStandardErrorWithExitStatusOne) {
   } cases[] = {
       {dir / "missing", dir / "dest", "parvenel-cli: 待分割文件不存在\n", ""},
       {dir / "source", dir / "missing", "parvenel-cli: 目标路径不存在\n", ""},
+#ifndef _WIN32
       // The kernel refuses new folders in /proc: a file error from the start request, after the
       // plan it could not carry out.
       {dir / "source", "/proc", "parvenel-cli: No such file or directory: /proc/result",
        "每份文件大小:146.48KB,分割为:2份\n"},
+#endif
   };
   for (const auto& c : cases) {
     const CommandResult result = RunCli({"split", "--count", "2", c.source, c.destination});

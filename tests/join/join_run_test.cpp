@@ -147,6 +147,10 @@ TEST_P(JoinStop, EndsAfterTheFileInProgressAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(AfterFile, JoinStop, ::testing::Values(1, 3));
 
 TEST_F(JoinRun, RefusesAnOutputThatIsOneOfThePieces) {
+#ifdef _WIN32
+  GTEST_SKIP() << "creating a link needs a privilege on Windows; "
+                  "RefusesAPieceSpelledInWindowsWays is Windows' case";
+#endif
   const Names names = CutIntoPieces("aaabbbccc", 3);
   std::filesystem::create_symlink(folder_ + "/Part02", dir_ / "link");
   for (const std::string& output : {folder_ + "/Part02", folder_ + "/./Part02",
@@ -159,6 +163,20 @@ TEST_F(JoinRun, RefusesAnOutputThatIsOneOfThePieces) {
     EXPECT_EQ(Entries(), (Names{"link", "pieces"}));
   }
 }
+
+#ifdef _WIN32
+TEST_F(JoinRun, RefusesAPieceSpelledInWindowsWays) {
+  const Names names = CutIntoPieces("aaabbbccc", 3);
+  for (const std::string& output : {dir_.Path() + "\\pieces\\Part02",
+                                    dir_.Path() + "/PIECES/part02", folder_ + "\\.\\Part02"}) {
+    host_ = {};
+    btn_StartTogClick(names, folder_, output, state_, host_);
+    ExpectOnlyMessage("输出文件不能是待合成的文件", "错误提示", MessageIcon::kError);
+    EXPECT_EQ(ReadFile(folder_ + "/Part02"), "bbb");
+    EXPECT_EQ(Entries(), (Names{"pieces"}));
+  }
+}
+#endif
 
 TEST_F(JoinRun, AnEmptyPieceAppendsNothingButCounts) {
   WriteFile(folder_ + "/a", "xy");
@@ -212,6 +230,9 @@ TEST_F(JoinRun, AStopInsideAPieceEndsTheRunAtOnce) {
 }
 
 TEST_F(JoinRun, AppendsAPieceToItsEndEvenPastTheSizeItReports) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no files like those of /proc, which report no size";
+#endif
   const std::string piece = "/proc/self/cmdline";
   ASSERT_EQ(std::filesystem::file_size(piece), 0u) << "this kernel reports sizes in /proc";
   EXPECT_EQ(StartJoin({{"cmdline", piece}}, output_, state_, host_), JoinOutcome::kJoined);
@@ -226,6 +247,10 @@ TEST_F(JoinRun, AnEmptyListDoesNothing) {
 }
 
 TEST_F(JoinRun, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+#ifdef _WIN32
+  GTEST_SKIP() << "permission bits and the umask are POSIX's; replacement_file_win32_test keeps "
+                  "the attributes";
+#else
   const Names names = CutIntoPieces("aaabbbccc", 3);
   const mode_t umask = ::umask(027);
   Join(names);
@@ -236,6 +261,7 @@ TEST_F(JoinRun, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
   ::umask(umask);
   EXPECT_EQ(std::filesystem::status(output_).permissions(), std::filesystem::perms(0604));
   EXPECT_EQ(ReadFile(output_), "aaabbbccc");
+#endif
 }
 
 struct FailureCase {
@@ -267,7 +293,8 @@ TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     // The file whose operation failed, as the user knows it: never a temporary name.
-    EXPECT_TRUE(error.Path().ends_with(fault ? GetParam().file : GetParam().output))
+    EXPECT_TRUE(
+        FaultTarget::EndingWith(fault ? GetParam().file : GetParam().output).Matches(error.Path()))
         << error.what();
   }
 

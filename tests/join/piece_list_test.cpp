@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +24,10 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 }
 
 TEST(ListFolderFiles, ListsRegularFilesOnly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and names hidden by a leading dot are POSIX's, and a link needs a "
+                  "privilege; LeavesOutHiddenFilesButNotSystemFiles is Windows' case";
+#else
   TempDir dir;
   for (const char* name : {"Part01", "Part02", "Part03", ".hidden"}) WriteFile(dir / name, name);
   std::filesystem::create_directory(dir / "sub");
@@ -37,7 +44,49 @@ TEST(ListFolderFiles, ListsRegularFilesOnly) {
   PieceList withSeparator;
   ListFolderFiles(dir.Path() + "/", withSeparator);
   EXPECT_EQ(withSeparator.names, list.names);
+#endif
 }
+
+#ifdef _WIN32
+TEST(ListFolderFiles, LeavesOutHiddenFilesButNotSystemFiles) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    DWORD attributes;
+  } files[] = {{"Part01", FILE_ATTRIBUTE_NORMAL},
+               {"Part02", FILE_ATTRIBUTE_SYSTEM},
+               {"Part03", FILE_ATTRIBUTE_READONLY},
+               {"hidden", FILE_ATTRIBUTE_HIDDEN},
+               {"both", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}};
+  for (const auto& file : files) {
+    WriteFile(dir / file.name, file.name);
+    ASSERT_TRUE(
+        ::SetFileAttributesW(testing::FileSystemPath(dir / file.name).c_str(), file.attributes));
+  }
+  std::filesystem::create_directory(dir / "sub");
+
+  for (const std::string& folder : {dir.Path(), dir.Path() + "\\", dir.Path() + "/"}) {
+    PieceList list;
+    ListFolderFiles(folder, list);
+    EXPECT_EQ(Sorted(list.names), (std::vector<std::string>{"Part01", "Part02", "Part03"}))
+        << folder;
+  }
+  for (const auto& file : files) {
+    ::SetFileAttributesW(testing::FileSystemPath(dir / file.name).c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+TEST(ListFolderFiles, AnEmptyFolderTextNeverListsTheDrivesRoot) {
+  // It becomes "\", the root of the current drive, which the original platform never listed.
+  ASSERT_FALSE(ListDirectory("\\").empty());
+  for (const std::string& folder : {std::string(), std::string("\\"), std::string("/")}) {
+    PieceList list{{"stale"}, 0};
+    ListFolderFiles(folder, list);
+    EXPECT_TRUE(list.names.empty()) << folder;
+    EXPECT_EQ(list.folder.size(), 1u) << folder;
+  }
+}
+#endif
 
 TEST(ListFolderFiles, AFolderThatIsNotThereEmptiesTheList) {
   TempDir dir;

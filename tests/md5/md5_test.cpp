@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "openssl_md5.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
+#include "reference_md5.h"
 #include "temp_dir.h"
 
 namespace parvenel {
 namespace {
 
-using testing::OpenSslMd5;
 using testing::RandomBytes;
+using testing::ReferenceMd5;
 using testing::TempDir;
 
 constexpr char kEmptyDigest[] = "d41d8cd98f00b204e9800998ecf8427e";
@@ -65,9 +65,9 @@ TEST(Md5HexOfText, TakesTheBytesAsTheyAre) {
   // "加密" in code page 936, and the same word in UTF-8: different bytes, different digests.
   const std::string gbk = "\xBC\xD3\xC3\xDC";
   const std::string utf8 = "\xE5\x8A\xA0\xE5\xAF\x86";
-  EXPECT_EQ(Md5HexOfText(gbk), Md5Hex(OpenSslMd5(gbk)));
-  EXPECT_EQ(Md5HexOfText(utf8), Md5Hex(OpenSslMd5(utf8)));
-  EXPECT_EQ(Md5HexOfText(std::string("a\0b", 3)), Md5Hex(OpenSslMd5(std::string("a\0b", 3))));
+  EXPECT_EQ(Md5HexOfText(gbk), Md5Hex(ReferenceMd5(gbk)));
+  EXPECT_EQ(Md5HexOfText(utf8), Md5Hex(ReferenceMd5(utf8)));
+  EXPECT_EQ(Md5HexOfText(std::string("a\0b", 3)), Md5Hex(ReferenceMd5(std::string("a\0b", 3))));
 }
 
 TEST(Md5Block, CompressesOnePaddedBlock) {
@@ -89,7 +89,7 @@ TEST(Md5Feed, PiecewiseEqualsOneShot) {
   for (const size_t length : {0, 1, 55, 56, 63, 64, 65, 127, 128, 1000}) {
     const std::string message = RandomBytes(length, static_cast<uint32_t>(length));
     const Md5Digest oneShot = Md5OfText(message);
-    ASSERT_EQ(oneShot, OpenSslMd5(message)) << "length " << length;
+    ASSERT_EQ(oneShot, ReferenceMd5(message)) << "length " << length;
     for (size_t cut = 0; cut <= length; ++cut) {
       ASSERT_EQ(DigestInPieces(message, {cut}), oneShot) << "length " << length << " cut " << cut;
     }
@@ -104,14 +104,14 @@ TEST(Md5Feed, PiecewiseEqualsOneShot) {
   }
 }
 
-TEST(Md5Feed, MatchesOpenSslOnRandomBuffers) {
+TEST(Md5Feed, MatchesTheReferenceOnRandomBuffers) {
   std::mt19937 random(11);
   std::vector<size_t> sizes = {(1 << 20) + 3, 4096, 4095, 4097};
   for (int i = 0; i < 50; ++i)
     sizes.push_back(std::uniform_int_distribution<size_t>(0, 5000)(random));
   for (const size_t size : sizes) {
     const std::string bytes = RandomBytes(size, static_cast<uint32_t>(random()));
-    EXPECT_EQ(Md5Hex(Md5OfText(bytes)), Md5Hex(OpenSslMd5(bytes))) << "size " << size;
+    EXPECT_EQ(Md5Hex(Md5OfText(bytes)), Md5Hex(ReferenceMd5(bytes))) << "size " << size;
   }
 }
 
@@ -140,7 +140,7 @@ TEST_F(Md5OfFileTest, DigestsEveryByteOfAFile) {
   // Several read blocks and a ragged end.
   const std::string content = RandomBytes((1 << 20) + 17, 5);
   testing::WriteFile(dir_ / "data", content);
-  EXPECT_EQ(Md5OfFile(dir_ / "data"), OpenSslMd5(content));
+  EXPECT_EQ(Md5OfFile(dir_ / "data"), ReferenceMd5(content));
 }
 
 TEST_F(Md5OfFileTest, AnOpenFileIsDigestedInStepsWithTheBytesSoFar) {
@@ -168,6 +168,10 @@ std::string Md5OfFileError(const std::string& path) {
 }
 
 TEST_F(Md5OfFileTest, PathsThatAreNoReadableFileRaiseFileError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reasons are the system's texts in the user's language; files_win32_test "
+                  "checks their form";
+#endif
   EXPECT_EQ(Md5OfFileError(dir_ / "missing"), "No such file or directory: " + (dir_ / "missing"));
   EXPECT_EQ(Md5OfFileError(dir_.Path()), "Is a directory: " + dir_.Path());
 }
@@ -192,11 +196,15 @@ TEST_F(Md5OfFileTest, AFileThatCannotBeOpenedRaisesFileError) {
 }
 
 // 4 GiB of hashing on each side: by far the slowest test here, so one file and one build.
-TEST_F(Md5OfFileTest, SparseFileOver4GiBMatchesOpenSsl) {
+TEST_F(Md5OfFileTest, SparseFileOver4GiBMatchesTheReference) {
 #ifdef PARVENEL_SANITIZE
   GTEST_SKIP() << "runs in the optimised build: unoptimised and instrumented it takes minutes, "
                   "and the smaller files take the sanitizers through the same code";
 #endif
+#ifdef _WIN32
+  GTEST_SKIP() << "sparse files are made by POSIX calls here, and hashing 4 GiB twice under Wine "
+                  "takes minutes; the 64-bit counts are the same code on every system";
+#else
   constexpr off_t kSize = (off_t{4} << 30) + 4097;  // past 2^32 bytes, not a whole block
   const std::string path = dir_ / "sparse";
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -209,7 +217,8 @@ TEST_F(Md5OfFileTest, SparseFileOver4GiBMatchesOpenSsl) {
             static_cast<ssize_t>(tail.size()));
   ASSERT_EQ(::close(fd), 0);
 
-  EXPECT_EQ(Md5Hex(Md5OfFile(path)), Md5Hex(testing::OpenSslMd5OfFile(path)));
+  EXPECT_EQ(Md5Hex(Md5OfFile(path)), Md5Hex(testing::ReferenceMd5OfFile(path)));
+#endif
 }
 
 }  // namespace

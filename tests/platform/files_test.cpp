@@ -1,9 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,9 +22,11 @@ using testing::WriteFile;
 TEST(Files, ExistenceTellsFilesFromFolders) {
   TempDir dir;
   WriteFile(dir / "file", "x");
-  std::filesystem::create_symlink(dir / "file", dir / "link");
   EXPECT_TRUE(FileExists(dir / "file"));
+#ifndef _WIN32  // a link needs a privilege there
+  std::filesystem::create_symlink(dir / "file", dir / "link");
   EXPECT_TRUE(FileExists(dir / "link"));
+#endif
   EXPECT_FALSE(FileExists(dir.Path()));
   EXPECT_FALSE(FileExists(dir / "missing"));
   EXPECT_FALSE(FileExists(""));
@@ -37,6 +37,10 @@ TEST(Files, ExistenceTellsFilesFromFolders) {
 }
 
 TEST(Files, OpenErrorsCarryTheReasonAndThePath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reason is the system's text in the user's language; files_win32_test checks "
+                  "its form";
+#endif
   TempDir dir;
   try {
     File::OpenRead(dir / "missing");
@@ -87,6 +91,10 @@ TEST(Files, SameFileSeesThroughSpellings) {
 }
 
 TEST(ListDirectory, ListsFilesAndFoldersButNoOtherKinds) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and names hidden by a leading dot are POSIX's, and a link needs a "
+                  "privilege; files_win32_test lists hidden and system files";
+#else
   TempDir dir;
   WriteFile(dir / "Part01", "1");
   WriteFile(dir / ".hidden", "h");
@@ -108,6 +116,7 @@ TEST(ListDirectory, ListsFilesAndFoldersButNoOtherKinds) {
   EXPECT_EQ(entries[3].name, "sub");
   EXPECT_EQ(entries[3].kind, EntryKind::kDirectory);
   EXPECT_THROW(ListDirectory(dir / "missing"), FileError);
+#endif
 }
 
 // Copies `content` with the copier in steps of `step` bytes, between files in two folders.

@@ -20,6 +20,9 @@ TEST(TrimText, RemovesSpacesAndControlCharactersAtBothEndsOnly) {
 }
 
 TEST(WithTrailingSeparator, AppendsOnlyWhenMissing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the separator is \"\\\" on Windows; WindowsPathText has its cases";
+#endif
   EXPECT_EQ(WithTrailingSeparator(""), "/");
   EXPECT_EQ(WithTrailingSeparator("/tmp"), "/tmp/");
   EXPECT_EQ(WithTrailingSeparator("/tmp/"), "/tmp/");
@@ -33,6 +36,28 @@ TEST(FileNameOf, TakesTheTextAfterTheLastSeparator) {
   EXPECT_EQ(FolderOf("/c.txt"), "/");
   EXPECT_EQ(FolderOf("c.txt"), ".");
 }
+
+#ifdef _WIN32
+TEST(WindowsPathText, TheSeparatorIsABackslashAndASlashTypedByAUserWorksToo) {
+  const struct {
+    std::string in, withSeparator, name, folder;
+  } cases[] = {
+      {"", "\\", "", "."},  // the root of the current drive, as on the original platform
+      {"C:\\dir", "C:\\dir\\", "dir", "C:"},
+      {"C:\\dir\\", "C:\\dir\\", "", "C:\\dir"},
+      {"C:/dir/", "C:/dir/", "", "C:/dir"},
+      {"C:/a\\b/c.txt", "C:/a\\b/c.txt\\", "c.txt", "C:/a\\b"},
+      {"\\c.txt", "\\c.txt\\", "c.txt", "\\"},
+      {"/c.txt", "/c.txt\\", "c.txt", "/"},
+      {"\\\\server\\share", "\\\\server\\share\\", "share", "\\\\server"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithTrailingSeparator(c.in), c.withSeparator) << c.in;
+    EXPECT_EQ(FileNameOf(c.in), c.name) << c.in;
+    EXPECT_EQ(FolderOf(c.in), c.folder) << c.in;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace parvenel

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +26,7 @@ void WriteAll(ReplacementFile& file, const std::string& content) {
   file.Stream().Write(content.data(), content.size());
 }
 
+#ifndef _WIN32
 // The permission bits of the open files of this process that have no name.
 std::vector<unsigned> ModesOfUnnamedOpenFiles() {
   std::vector<unsigned> modes;
@@ -40,6 +40,7 @@ std::vector<unsigned> ModesOfUnnamedOpenFiles() {
   }
   return modes;
 }
+#endif
 
 class ReplacementFileTest : public ::testing::Test {
  protected:
@@ -53,7 +54,9 @@ TEST_F(ReplacementFileTest, TheOldFileStaysUntilCommitAndNothingElseIsEverSeen) 
     ReplacementFile file(path);
     WriteAll(file, "new");
     EXPECT_EQ(ReadFile(path), "old");
+#ifndef _WIN32  // Windows shows the content meanwhile, as a hidden file
     EXPECT_EQ(SortedNames(dir.Path()), std::vector<std::string>{"out"});
+#endif
   }
   EXPECT_EQ(ReadFile(path), "old");
   ReplacementFile file(path);
@@ -64,6 +67,9 @@ TEST_F(ReplacementFileTest, TheOldFileStaysUntilCommitAndNothingElseIsEverSeen) 
 }
 
 TEST_F(ReplacementFileTest, TheContentIsNeverMoreReadableThanTheFileItReplaces) {
+#ifdef _WIN32
+  GTEST_SKIP() << "permission bits are POSIX's; on Windows the content has its folder's rights";
+#else
   WriteFile(path, "secret");
   fs::permissions(path, fs::perms(0600));
   ReplacementFile file(path);
@@ -71,9 +77,13 @@ TEST_F(ReplacementFileTest, TheContentIsNeverMoreReadableThanTheFileItReplaces) 
   WriteAll(file, "new secret");
   file.Commit();
   EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+#endif
 }
 
 TEST_F(ReplacementFileTest, ALinkIsWrittenThroughToItsTarget) {
+#ifdef _WIN32
+  GTEST_SKIP() << "creating a link needs a privilege on Windows";
+#endif
   fs::create_directory(dir / "elsewhere");
   WriteFile(dir / "elsewhere/target", "old");
   fs::create_symlink("elsewhere/target", path);
@@ -86,6 +96,9 @@ TEST_F(ReplacementFileTest, ALinkIsWrittenThroughToItsTarget) {
 }
 
 TEST_F(ReplacementFileTest, AFifoOrADeviceIsWrittenInPlace) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no FIFOs or /dev on Windows; replacement_file_win32_test writes to NUL";
+#else
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] {
@@ -105,6 +118,7 @@ TEST_F(ReplacementFileTest, AFifoOrADeviceIsWrittenInPlace) {
   WriteAll(null, "nothing");
   null.Commit();
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+#endif
 }
 
 TEST_F(ReplacementFileTest, AFolderOrAMissingFolderRaisesAnErrorNamingThePath) {

@@ -4,6 +4,7 @@
 
 #include "platform/file_error.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "temp_dir.h"
 
 namespace parvenel {
@@ -15,11 +16,12 @@ using testing::WriteFile;
 TEST(CreateResultFolder, TakesTheFirstFreeName) {
   TempDir dir;
   const std::string destination = dir.Path() + "/";
-  EXPECT_EQ(CreateResultFolder(destination, "120000"), destination + "result120000/");
-  EXPECT_EQ(CreateResultFolder(destination, "120000"), destination + "result120000_2/");
+  const std::string end(1, kPathSeparator);
+  EXPECT_EQ(CreateResultFolder(destination, "120000"), destination + "result120000" + end);
+  EXPECT_EQ(CreateResultFolder(destination, "120000"), destination + "result120000_2" + end);
   WriteFile(dir / "result120000_3", "not a folder");
-  EXPECT_EQ(CreateResultFolder(destination, "120000"), destination + "result120000_4/");
-  EXPECT_EQ(CreateResultFolder(destination, "120001"), destination + "result120001/");
+  EXPECT_EQ(CreateResultFolder(destination, "120000"), destination + "result120000_4" + end);
+  EXPECT_EQ(CreateResultFolder(destination, "120001"), destination + "result120001" + end);
   EXPECT_TRUE(DirectoryExists(dir / "result120000_2"));
   EXPECT_TRUE(DirectoryExists(dir / "result120000_4"));
   EXPECT_TRUE(FileExists(dir / "result120000_3"));

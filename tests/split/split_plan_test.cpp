@@ -109,6 +109,9 @@ TEST_F(PlanSplitFailureTest, AMissingSourceShowsTheBoxThenAbortsSilently) {
 }
 
 TEST_F(PlanSplitFailureTest, ASourceThatReportsNoSizeButHasContentIsRefused) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no files like those of /proc, which report no size";
+#endif
   options.SourcePath = "/proc/self/cmdline";
   EXPECT_THROW(PlanSplit(options, state, host), SilentAbort);
   ASSERT_EQ(host.messages.size(), 1u);
@@ -118,6 +121,9 @@ TEST_F(PlanSplitFailureTest, ASourceThatReportsNoSizeButHasContentIsRefused) {
 }
 
 TEST_F(PlanSplitFailureTest, ThePathIsTakenAsGiven) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows drops the spaces that end a name, so \"data \" is \"data\" there";
+#endif
   testing::WriteFile(dir / "data", "abc");
   options.SourcePath = (dir / "data") + " ";
   EXPECT_THROW(PlanSplit(options, state, host), SilentAbort);

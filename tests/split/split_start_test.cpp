@@ -1,6 +1,10 @@
 #include "split/split_start.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#undef DeleteFile
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +19,7 @@
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "recording_run_host.h"
 #include "temp_dir.h"
 
@@ -28,10 +33,18 @@ using testing::TempDir;
 using testing::WriteFile;
 
 constexpr int64_t kMiB = 1024 * 1024;
+// The separator that ends a result folder's name, as a regular expression.
+const std::string kSeparatorPattern = kPathSeparator == '\\' ? "\\\\" : "/";
 
 size_t OpenDescriptorCount() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
+  return handles;
+#else
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                            std::filesystem::directory_iterator()));
+#endif
 }
 
 class StartSplitTest : public ::testing::Test {
@@ -77,7 +90,7 @@ TEST_F(StartSplitTest, ChecksPlansWritesAndClosesWithTheSuccessBox) {
   const std::string prefix = dir / "dest/result";
   ASSERT_EQ(state.ResultDir.substr(0, prefix.size()), prefix);
   EXPECT_TRUE(std::regex_match(state.ResultDir.substr(prefix.size()),
-                               std::regex("[0-2][0-9][0-5][0-9][0-6][0-9]/")))
+                               std::regex("[0-2][0-9][0-5][0-9][0-6][0-9]" + kSeparatorPattern)))
       << state.ResultDir;
   EXPECT_EQ(SortedNames(state.ResultDir),
             (std::vector<std::string>{"Part01", "Part02", "Part03", "Part04", "Part05"}));
@@ -137,11 +150,9 @@ TEST_F(StartSplitTest, SplitsInOneSecondGetTheirOwnFolders) {
   // Taking the names of this second and the next two stands in for an earlier split.
   std::vector<std::string> taken;
   for (std::time_t second = std::time(nullptr), last = second + 2; second <= last; ++second) {
-    std::tm local{};
-    ::localtime_r(&second, &local);
     char name[16];
-    std::strftime(name, sizeof name, "result%H%M%S", &local);
-    taken.push_back(dir / ("dest/" + std::string(name)));
+    std::strftime(name, sizeof name, "result%H%M%S", std::localtime(&second));
+    taken.push_back(WithTrailingSeparator(options.DestinationPath) + name);
     CreateDirectories(taken.back());
     WriteFile(taken.back() + "/Part01", "earlier");
   }
@@ -149,7 +160,7 @@ TEST_F(StartSplitTest, SplitsInOneSecondGetTheirOwnFolders) {
   const std::string first = state.ResultDir;
   EXPECT_NE(std::find(taken.begin(), taken.end(), first.substr(0, first.size() - 3)), taken.end())
       << first;
-  EXPECT_EQ(first.substr(first.size() - 3), "_2/");
+  EXPECT_EQ(first.substr(first.size() - 3), "_2" + std::string(1, kPathSeparator));
   options.UnitText = "Byte";
   options.SizeValue = 400;
   EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
@@ -228,7 +239,7 @@ TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
       } catch (const FileError& error) {
         const std::string reason = c.errorNumber != 0 ? std::strerror(c.errorNumber) : ended;
         EXPECT_EQ(std::string(error.what()).rfind(reason, 0), 0u) << error.what();
-        EXPECT_EQ(error.Path().substr(error.Path().size() - std::strlen(c.file)), c.file);
+        EXPECT_TRUE(FaultTarget::EndingWith(c.file).Matches(error.Path())) << error.Path();
       }
       EXPECT_TRUE(fault.Struck());
     }

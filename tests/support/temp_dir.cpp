@@ -1,20 +1,32 @@
 #include "temp_dir.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/files.h"
 
 namespace parvenel::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "parvenel-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  namespace fs = std::filesystem;
+  std::mt19937_64 random(std::random_device{}());
+  std::uniform_int_distribution<int> letter('a', 'z');
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "parvenel-test-";
+    for (int i = 0; i < 6; ++i) name += static_cast<char>(letter(random));
+    const fs::path path = fs::temp_directory_path() / name;
+    if (fs::create_directory(path)) {
+      fs::permissions(path, fs::perms::owner_all);
+      const std::u8string utf8 = path.u8string();
+      path_.assign(utf8.begin(), utf8.end());
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -28,8 +40,16 @@ std::string TempDir::operator/(std::string_view name) const {
   return path_ + "/" + std::string(name);
 }
 
+std::filesystem::path FileSystemPath(const std::string& path) {
+  if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+  } else {
+    return std::filesystem::path(path);
+  }
+}
+
 void WriteFile(const std::string& path, std::string_view content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(FileSystemPath(path), std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// The std::filesystem form of a UTF-8 path: converted on Windows, whose paths are UTF-16 (a plain
+// std::string would be taken in the ANSI code page there); the bytes as they are elsewhere.
+std::filesystem::path FileSystemPath(const std::string& path);
 
 // Writes `content` to `path`, replacing the file.
 void WriteFile(const std::string& path, std::string_view content);

@@ -1,10 +1,10 @@
-#include "platform/locale.h"
-
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
 #include <cwctype>
+
+#include "platform/locale.h"
 
 namespace parvenel {
 

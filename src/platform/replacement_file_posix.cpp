@@ -1,15 +1,14 @@
-#include "platform/replacement_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 #include "platform/fault_hooks.h"
 #include "platform/file_error.h"
 #include "platform/path_text.h"
+#include "platform/replacement_file.h"
+#include "platform/temporary_name.h"
 
 namespace parvenel {
 
@@ -17,8 +16,6 @@ namespace {
 
 constexpr int kAttempts = 100;
 constexpr int kMaxLinksFollowed = 40;
-// Keeps "." + name + ".parvenel-XXXXXX" within the 255 bytes a file name may have.
-constexpr size_t kNameBytesKept = 200;
 
 // `path` with its symbolic links followed to what they finally name, which need not exist yet.
 std::string FollowLinks(const std::string& path) {
@@ -36,23 +33,47 @@ std::string FollowLinks(const std::string& path) {
   ThrowSystemError(ELOOP, path);
 }
 
-std::string HiddenNameBeside(const std::string& target, std::mt19937_64& random) {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-  std::string name = WithTrailingSeparator(FolderOf(target));
-  name += '.';
-  name += FileNameOf(target).substr(0, kNameBytesKept);
-  name += ".parvenel-";
-  for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
-  return name;
-}
-
-std::mt19937_64 SeededRandom() { return std::mt19937_64(std::random_device()()); }
-
 // File systems without unnamed files say so with these.
 bool NoUnnamedFiles(int errorNumber) {
   return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
+}
+
+// An unnamed file in `folder`, or -1 where the file system has none.
+int OpenUnnamed(const std::string& folder, unsigned mode, const std::string& path) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0 && !NoUnnamedFiles(errno)) ThrowSystemError(errno, path);
+  return fd;
+}
+
+// A new file with a hidden name beside `target`, which `temporaryPath` receives.
+int OpenNamed(const std::string& target, unsigned mode, const std::string& path,
+              std::string& temporaryPath) {
+  std::mt19937_64 random = SeededRandom();
+  for (int attempt = 1;; ++attempt) {
+    temporaryPath = TemporaryNameBeside(target, random);
+    const int fd =
+        ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    // Only a name that someone else took is worth another draw.
+    if (errno != EEXIST || attempt == kAttempts) {
+      const int error = errno;
+      temporaryPath.clear();
+      ThrowSystemError(error, path);
+    }
+  }
+}
+
+// Gives the unnamed file `fd` a hidden name of its own beside `target` and returns it.
+std::string LinkUnnamed(int fd, const std::string& target, const std::string& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  std::mt19937_64 random = SeededRandom();
+  for (int attempt = 1;; ++attempt) {
+    std::string name = TemporaryNameBeside(target, random);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return name;
+    }
+    if (errno != EEXIST || attempt == kAttempts) ThrowSystemError(errno, path);
+  }
 }
 
 }  // namespace
@@ -74,51 +95,12 @@ ReplacementFile::ReplacementFile(std::string path)
   }
   // A replaced file's bits from the start, so that its content is never more readable than it.
   const unsigned mode = exists ? (info.st_mode & 0777) : 0666;
-  const std::string folder = FolderOf(target_);
-  OpenUnnamed(folder, mode);
-  if (!file_.IsOpen()) OpenNamed(mode);
+  const int unnamed = OpenUnnamed(FolderOf(target_), mode, path_);
+  unnamed_ = unnamed >= 0;
+  file_ = File(unnamed_ ? unnamed : OpenNamed(target_, mode, path_, temporaryPath_), path_);
   // The umask may have taken bits that the replaced file had.
-  if (exists && ::fchmod(file_.Descriptor(), mode) != 0) ThrowSystemError(errno, path_);
-}
-
-void ReplacementFile::OpenUnnamed(const std::string& folder, unsigned mode) {
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd < 0) {
-    if (!NoUnnamedFiles(errno)) ThrowSystemError(errno, path_);
-    return;
-  }
-  file_ = File(fd, path_);
-  unnamed_ = true;
-}
-
-void ReplacementFile::OpenNamed(unsigned mode) {
-  std::mt19937_64 random = SeededRandom();
-  for (int attempt = 1;; ++attempt) {
-    temporaryPath_ = HiddenNameBeside(target_, random);
-    const int fd =
-        ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      file_ = File(fd, path_);
-      return;
-    }
-    // Only a name that someone else took is worth another draw.
-    if (errno != EEXIST || attempt == kAttempts) {
-      const int error = errno;
-      temporaryPath_.clear();
-      ThrowSystemError(error, path_);
-    }
-  }
-}
-
-std::string ReplacementFile::LinkUnnamed() {
-  const std::string self = "/proc/self/fd/" + std::to_string(file_.Descriptor());
-  std::mt19937_64 random = SeededRandom();
-  for (int attempt = 1;; ++attempt) {
-    std::string name = HiddenNameBeside(target_, random);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      return name;
-    }
-    if (errno != EEXIST || attempt == kAttempts) ThrowSystemError(errno, path_);
+  if (exists && ::fchmod(static_cast<int>(file_.Handle()), mode) != 0) {
+    ThrowSystemError(errno, path_);
   }
 }
 
@@ -131,7 +113,7 @@ ReplacementFile::~ReplacementFile() {
 void ReplacementFile::Commit() {
   if (!direct_) {
     // A name for the content only now that it is complete; rename() then replaces in one step.
-    if (unnamed_) temporaryPath_ = LinkUnnamed();
+    if (unnamed_) temporaryPath_ = LinkUnnamed(static_cast<int>(file_.Handle()), target_, path_);
   }
   file_.Close();
   if (!direct_) RenameFile(temporaryPath_, target_);

@@ -1,20 +1,15 @@
-// OpenSSL's MD5, the oracle the tests hold our digests against.
-#pragma once
-
 #include <openssl/evp.h>
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "md5/md5.h"
+#include "reference_md5.h"
 
 namespace parvenel::testing {
 
-inline Md5Digest OpenSslMd5(std::string_view bytes) {
+Md5Digest ReferenceMd5(std::string_view bytes) {
   Md5Digest digest;
   if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_md5(), nullptr) != 1) {
     throw std::runtime_error("EVP_Digest failed");
@@ -22,8 +17,7 @@ inline Md5Digest OpenSslMd5(std::string_view bytes) {
   return digest;
 }
 
-// Streams the file through OpenSSL in 1 MiB reads.
-inline Md5Digest OpenSslMd5OfFile(const std::string& path) {
+Md5Digest ReferenceMd5OfFile(const std::string& path) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                              std::fclose);
   if (!file) throw std::runtime_error("cannot open " + path);

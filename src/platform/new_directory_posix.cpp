@@ -1,11 +1,10 @@
-#include "platform/new_directory.h"
-
 #include <sys/stat.h>
 
 #include <cerrno>
 
 #include "platform/fault_hooks.h"
 #include "platform/file_error.h"
+#include "platform/new_directory.h"
 
 namespace parvenel {
 

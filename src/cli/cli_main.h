@@ -1,0 +1,10 @@
+// parvenel-cli's own main, which each system's entry point (entry_<system>.cpp) calls once it has
+// the arguments in UTF-8 and the console set up for UTF-8 output.
+#pragma once
+
+namespace parvenel::cli {
+
+// Parses the command line and runs its verb; returns the process's exit status (commands.h).
+int Main(int argc, char** argv);
+
+}  // namespace parvenel::cli

@@ -1,0 +1,204 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/fault_hooks.h"
+#include "platform/file_error.h"
+#include "platform/files.h"
+
+namespace parvenel {
+
+namespace {
+
+constexpr size_t kFallbackBufferSize = 4 * 1024 * 1024;
+
+int Fd(FileHandle handle) { return static_cast<int>(handle); }
+
+int OpenOrThrow(const std::string& path, int flags) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kOpen, path);
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowSystemError(errno, path);
+  return fd;
+}
+
+bool StatIs(const std::string& path, mode_t kind) {
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+// Kernels and file systems that cannot copy between these two files say so with these.
+bool KernelRefusedCopy(int errorNumber) {
+  return errorNumber == EXDEV || errorNumber == ENOSYS || errorNumber == EINVAL ||
+         errorNumber == EOPNOTSUPP || errorNumber == EBADF;
+}
+
+}  // namespace
+
+File File::OpenRead(const std::string& path) {
+  const int fd = OpenOrThrow(path, O_RDONLY);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return File(fd, path);
+}
+
+std::optional<File> File::OpenIfRegular(const std::string& path) {
+  // O_NONBLOCK keeps a FIFO from holding the open until a writer comes; regular files ignore it.
+  File file;
+  try {
+    file = File(OpenOrThrow(path, O_RDONLY | O_NONBLOCK), path);
+  } catch (const FileError& error) {
+    if (error.ErrorNumber() == ENOENT || error.ErrorNumber() == ENOTDIR) return std::nullopt;
+    throw;
+  }
+  const int fd = Fd(file.handle_);
+  struct stat info;
+  if (::fstat(fd, &info) != 0) ThrowSystemError(errno, path);
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return file;
+}
+
+File File::CreateOrTruncate(const std::string& path) {
+  return File(OpenOrThrow(path, O_WRONLY | O_CREAT | O_TRUNC), path);
+}
+
+File File::CreateNew(const std::string& path) {
+  return File(OpenOrThrow(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW), path);
+}
+
+File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
+  other.handle_ = kNoFileHandle;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (IsOpen()) ::close(Fd(handle_));
+    handle_ = other.handle_;
+    path_ = std::move(other.path_);
+    other.handle_ = kNoFileHandle;
+  }
+  return *this;
+}
+
+File::~File() {
+  if (IsOpen()) ::close(Fd(handle_));
+}
+
+int64_t File::Size() const {
+  struct stat info;
+  if (::fstat(Fd(handle_), &info) != 0) ThrowSystemError(errno, path_);
+  return info.st_size;
+}
+
+size_t File::ReadRaw(void* buffer, size_t length) {
+  for (;;) {
+    const ssize_t got = ::read(Fd(handle_), buffer, length);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) ThrowSystemError(errno, path_);
+  }
+}
+
+void File::WriteAll(const void* buffer, size_t length) {
+  const char* bytes = static_cast<const char*>(buffer);
+  while (length > 0) {
+    const ssize_t put = ::write(Fd(handle_), bytes, length);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      ThrowSystemError(errno, path_);
+    }
+    bytes += put;
+    length -= static_cast<size_t>(put);
+  }
+}
+
+void File::Close() {
+  if (!IsOpen()) return;
+  const int fd = Fd(handle_);
+  handle_ = kNoFileHandle;
+  if (faults::Armed()) [[unlikely]] {
+    if (const auto error = faults::DueError(FileOperation::kClose, path_)) {
+      ::close(fd);
+      ThrowSystemError(*error, path_);
+    }
+  }
+  // Linux closes the descriptor even when close() reports an error, so it is never retried.
+  if (::close(fd) != 0 && errno != EINTR) ThrowSystemError(errno, path_);
+}
+
+int64_t StreamCopier::Transfer(File& from, File& to, int64_t most) {
+  while (kernelCopy_) {
+    const ssize_t copied = ::copy_file_range(Fd(from.Handle()), nullptr, Fd(to.Handle()), nullptr,
+                                             static_cast<size_t>(most), 0);
+    if (copied > 0) return copied;
+    // The kernel's end is not always the file's (files of /proc report none), and its errors do
+    // not say which file failed: the buffer below finds out either.
+    if (copied == 0 || errno != EINTR) {
+      if (copied < 0 && KernelRefusedCopy(errno)) kernelCopy_ = false;
+      break;
+    }
+  }
+  if (buffer_.empty()) buffer_.resize(kFallbackBufferSize);
+  const size_t got =
+      from.ReadRaw(buffer_.data(), static_cast<size_t>(std::min<int64_t>(most, buffer_.size())));
+  to.WriteAll(buffer_.data(), got);
+  return static_cast<int64_t>(got);
+}
+
+bool FileExists(const std::string& path) { return StatIs(path, S_IFREG); }
+
+bool DirectoryExists(const std::string& path) { return StatIs(path, S_IFDIR); }
+
+void CreateDirectories(const std::string& path) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kCreateFolder, path);
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error) throw FileError(error.message(), path);
+}
+
+bool DeleteFile(const std::string& path) noexcept { return ::unlink(path.c_str()) == 0; }
+
+bool DeleteEmptyDirectory(const std::string& path) noexcept { return ::rmdir(path.c_str()) == 0; }
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kRename, to);
+  if (std::rename(from.c_str(), to.c_str()) != 0) ThrowSystemError(errno, to);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::vector<DirectoryEntry> ListDirectory(const std::string& path) {
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) ThrowSystemError(errno, path);
+  std::vector<DirectoryEntry> entries;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      // Links count as what they point to.
+      const std::string full = path + "/" + name;
+      type = FileExists(full) ? DT_REG : DirectoryExists(full) ? DT_DIR : DT_UNKNOWN;
+    }
+    if (type != DT_REG && type != DT_DIR) continue;
+    entries.push_back(
+        {name, type == DT_REG ? EntryKind::kFile : EntryKind::kDirectory, name.front() == '.'});
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+}  // namespace parvenel

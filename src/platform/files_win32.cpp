@@ -1,0 +1,257 @@
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/fault_hooks.h"
+#include "platform/file_error.h"
+#include "platform/files.h"
+#include "platform/path_text.h"
+#include "platform/win32_calls.h"
+
+namespace parvenel {
+
+namespace {
+
+constexpr size_t kCopyBufferSize = 4 * 1024 * 1024;
+// ReadFile and WriteFile count in 32 bits.
+constexpr size_t kMostPerCall = size_t{1} << 30;
+// Readers let others go on reading and writing, as the program always did; writers share nothing.
+constexpr DWORD kReadSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr DWORD kAnySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The attribute that marked a volume's label in the days of FAT; no file carries it.
+constexpr DWORD kVolumeLabel = 0x8;
+
+HANDLE Win32Handle(FileHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+FileHandle HandleOf(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
+
+HANDLE OpenOrThrow(const std::string& path, DWORD access, DWORD sharing, DWORD disposition,
+                   DWORD flags) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kOpen, path);
+  const HANDLE handle =
+      ::CreateFileW(WideText(path).c_str(), access, sharing, nullptr, disposition, flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(path);
+  return handle;
+}
+
+// Opens what `path` names, links followed, only to ask about it: no access, so no sharing rule
+// of anyone else's stands in the way; folders too.
+HANDLE OpenToQuery(const std::string& path) {
+  return ::CreateFileW(WideText(path).c_str(), 0, kAnySharing, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(const std::string& path) {
+  const HANDLE handle = OpenToQuery(path);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+  ::CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return information;
+}
+
+// The attributes of what `path` names, with links followed as stat() follows them.
+std::optional<DWORD> AttributesOf(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  const DWORD attributes = ::GetFileAttributesW(WideText(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return attributes;
+  const auto information = InformationOf(path);
+  if (!information) return std::nullopt;
+  return information->dwFileAttributes;
+}
+
+void CreateWithParents(const std::string& path, const std::string& asked) {
+  if (::CreateDirectoryW(WideText(path).c_str(), nullptr)) return;
+  DWORD error = ::GetLastError();
+  const std::string parent = FolderOf(path);
+  if (error == ERROR_PATH_NOT_FOUND && parent != "." && parent.size() < path.size()) {
+    CreateWithParents(parent, asked);
+    if (::CreateDirectoryW(WideText(path).c_str(), nullptr)) return;
+    error = ::GetLastError();
+  }
+  // A drive's root cannot be created, and need not be.
+  if (DirectoryExists(path)) return;
+  ThrowWin32Error(error, asked);
+}
+
+std::optional<DirectoryEntry> EntryOf(const WIN32_FIND_DATAW& found, const std::string& folder) {
+  const std::wstring_view wideName = found.cFileName;
+  if (wideName == L"." || wideName == L"..") return std::nullopt;
+  std::string name = Utf8Text(wideName);
+  DWORD attributes = found.dwFileAttributes;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    // Links count as what they point to; one that points nowhere is not listed.
+    const auto followed = AttributesOf(WithTrailingSeparator(folder) + name);
+    if (!followed) return std::nullopt;
+    attributes = *followed;
+  }
+  if ((attributes & (FILE_ATTRIBUTE_DEVICE | kVolumeLabel)) != 0) return std::nullopt;
+  const bool folderEntry = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return DirectoryEntry{std::move(name), folderEntry ? EntryKind::kDirectory : EntryKind::kFile,
+                        (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0};
+}
+
+}  // namespace
+
+File File::OpenRead(const std::string& path) {
+  return File(HandleOf(OpenOrThrow(path, GENERIC_READ, kReadSharing, OPEN_EXISTING,
+                                   FILE_FLAG_SEQUENTIAL_SCAN)),
+              path);
+}
+
+std::optional<File> File::OpenIfRegular(const std::string& path) {
+  File file;
+  try {
+    file = OpenRead(path);
+  } catch (const FileError& error) {
+    if (error.ErrorNumber() == ENOENT || error.ErrorNumber() == ENOTDIR) return std::nullopt;
+    // The system refuses to open a folder as a file with "access denied".
+    if (error.ErrorNumber() == EACCES && DirectoryExists(path)) return std::nullopt;
+    throw;
+  }
+  // Devices (NUL, CON, COM1) and pipes are no files to read to an end.
+  if (::GetFileType(Win32Handle(file.handle_)) != FILE_TYPE_DISK) return std::nullopt;
+  return file;
+}
+
+File File::CreateOrTruncate(const std::string& path) {
+  return File(HandleOf(OpenOrThrow(path, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL)),
+              path);
+}
+
+File File::CreateNew(const std::string& path) {
+  return File(HandleOf(OpenOrThrow(path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL)),
+              path);
+}
+
+File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
+  other.handle_ = kNoFileHandle;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (IsOpen()) ::CloseHandle(Win32Handle(handle_));
+    handle_ = other.handle_;
+    path_ = std::move(other.path_);
+    other.handle_ = kNoFileHandle;
+  }
+  return *this;
+}
+
+File::~File() {
+  if (IsOpen()) ::CloseHandle(Win32Handle(handle_));
+}
+
+int64_t File::Size() const {
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(Win32Handle(handle_), &size)) ThrowLastError(path_);
+  return size.QuadPart;
+}
+
+size_t File::ReadRaw(void* buffer, size_t length) {
+  DWORD got = 0;
+  const auto asked = static_cast<DWORD>(std::min(length, kMostPerCall));
+  if (!::ReadFile(Win32Handle(handle_), buffer, asked, &got, nullptr)) {
+    // A pipe ends when its writer has gone.
+    if (::GetLastError() == ERROR_BROKEN_PIPE) return 0;
+    ThrowLastError(path_);
+  }
+  return got;
+}
+
+void File::WriteAll(const void* buffer, size_t length) {
+  const char* bytes = static_cast<const char*>(buffer);
+  while (length > 0) {
+    DWORD put = 0;
+    const auto asked = static_cast<DWORD>(std::min(length, kMostPerCall));
+    if (!::WriteFile(Win32Handle(handle_), bytes, asked, &put, nullptr)) ThrowLastError(path_);
+    bytes += put;
+    length -= put;
+  }
+}
+
+void File::Close() {
+  if (!IsOpen()) return;
+  const HANDLE handle = Win32Handle(handle_);
+  handle_ = kNoFileHandle;
+  if (faults::Armed()) [[unlikely]] {
+    if (const auto error = faults::DueError(FileOperation::kClose, path_)) {
+      ::CloseHandle(handle);
+      ThrowSystemError(*error, path_);
+    }
+  }
+  if (!::CloseHandle(handle)) ThrowLastError(path_);
+}
+
+// Windows has no call that copies a byte count between two open files: always the buffer.
+int64_t StreamCopier::Transfer(File& from, File& to, int64_t most) {
+  if (buffer_.empty()) buffer_.resize(kCopyBufferSize);
+  const size_t got =
+      from.ReadRaw(buffer_.data(), static_cast<size_t>(std::min<int64_t>(most, buffer_.size())));
+  to.WriteAll(buffer_.data(), got);
+  return static_cast<int64_t>(got);
+}
+
+bool FileExists(const std::string& path) {
+  const auto attributes = AttributesOf(path);
+  return attributes && (*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+  const auto attributes = AttributesOf(path);
+  return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void CreateDirectories(const std::string& path) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kCreateFolder, path);
+  CreateWithParents(path, path);
+}
+
+bool DeleteFile(const std::string& path) noexcept {
+  return ::DeleteFileW(WideText(path).c_str()) != 0;
+}
+
+bool DeleteEmptyDirectory(const std::string& path) noexcept {
+  return ::RemoveDirectoryW(WideText(path).c_str()) != 0;
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kRename, to);
+  if (!::MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    ThrowLastError(to);
+  }
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const auto first = InformationOf(a);
+  const auto second = InformationOf(b);
+  return first && second && first->dwVolumeSerialNumber == second->dwVolumeSerialNumber &&
+         first->nFileIndexHigh == second->nFileIndexHigh &&
+         first->nFileIndexLow == second->nFileIndexLow;
+}
+
+std::vector<DirectoryEntry> ListDirectory(const std::string& path) {
+  if (path.empty()) ThrowWin32Error(ERROR_PATH_NOT_FOUND, path);
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      ::FindFirstFileExW(WideText(WithTrailingSeparator(path) + "*").c_str(), FindExInfoBasic,
+                         &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  std::vector<DirectoryEntry> entries;
+  if (search == INVALID_HANDLE_VALUE) {
+    // A drive's empty root holds not even "." and "..".
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return entries;
+    ThrowLastError(path);
+  }
+  do {
+    if (auto entry = EntryOf(found, path)) entries.push_back(std::move(*entry));
+  } while (::FindNextFileW(search, &found));
+  const DWORD error = ::GetLastError();
+  ::FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) ThrowWin32Error(error, path);
+  return entries;
+}
+
+}  // namespace parvenel

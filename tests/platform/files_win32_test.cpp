@@ -1,0 +1,177 @@
+// What files.h does on Windows alone: attributes, both separators, the drive's root, sharing
+// with other programs and names that the ANSI code page cannot hold.
+#include <gtest/gtest.h>
+#include <windows.h>
+#undef DeleteFile
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file_error.h"
+#include "platform/files.h"
+#include "platform/path_text.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::FileSystemPath;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// Thai and an emoji: in no ANSI code page, so only the wide calls reach this name.
+const std::string kWideName = "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2-\xF0\x9F\x98\x80.bin";
+
+void SetAttributes(const std::string& path, DWORD attributes) {
+  ASSERT_TRUE(::SetFileAttributesW(FileSystemPath(path).c_str(), attributes)) << path;
+}
+
+// Another program's handle on a file, with its own sharing.
+class OtherProgramsHandle {
+ public:
+  OtherProgramsHandle(const std::string& path, DWORD access, DWORD sharing)
+      : handle_(::CreateFileW(FileSystemPath(path).c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~OtherProgramsHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+TEST(WindowsFiles, ListingMarksHiddenEntriesAndTakesSystemFilesAsFiles) {
+  TempDir dir;
+  WriteFile(dir / "Part01", "1");
+  WriteFile(dir / "system", "s");
+  WriteFile(dir / ".dotted", "not hidden here");
+  WriteFile(dir / "hidden", "h");
+  std::filesystem::create_directory(dir / "sub");
+  SetAttributes(dir / "system", FILE_ATTRIBUTE_SYSTEM);
+  SetAttributes(dir / "hidden", FILE_ATTRIBUTE_HIDDEN);
+  SetAttributes(dir / "sub", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+
+  auto entries = ListDirectory(dir.Path());
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  ASSERT_EQ(entries.size(), 5u);
+  const struct {
+    const char* name;
+    EntryKind kind;
+    bool hidden;
+  } expected[] = {{".dotted", EntryKind::kFile, false},
+                  {"Part01", EntryKind::kFile, false},
+                  {"hidden", EntryKind::kFile, true},
+                  {"sub", EntryKind::kDirectory, true},
+                  {"system", EntryKind::kFile, false}};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].name, expected[i].name);
+    EXPECT_EQ(entries[i].kind, expected[i].kind) << entries[i].name;
+    EXPECT_EQ(entries[i].hidden, expected[i].hidden) << entries[i].name;
+  }
+  SetAttributes(dir / "system", FILE_ATTRIBUTE_NORMAL);
+  SetAttributes(dir / "hidden", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WindowsFiles, BackslashesAndSlashesMixFreely) {
+  TempDir dir;
+  const std::string base = dir.Path();
+  CreateDirectories(base + "\\a/b\\c");
+  EXPECT_TRUE(DirectoryExists(base + "/a\\b/c/"));
+  WriteFile(base + "\\a\\b\\c\\file", "content");
+  EXPECT_TRUE(FileExists(base + "/a/b/c/file"));
+  EXPECT_EQ(ReadFile(base + "\\a/b\\c/file"), "content");
+  EXPECT_TRUE(SameFile(base + "\\a\\b\\c\\file", base + "/a/./b//c/FILE"));
+  EXPECT_EQ(ListDirectory(base + "/a/b\\c\\").size(), 1u);
+}
+
+TEST(WindowsFiles, AnEmptyFolderTextNamesTheRootOfTheCurrentDrive) {
+  const std::string root = WithTrailingSeparator("");
+  EXPECT_EQ(root, "\\");
+  EXPECT_TRUE(DirectoryExists(root));
+  EXPECT_TRUE(std::filesystem::equivalent(root, std::filesystem::current_path().root_path()));
+}
+
+TEST(WindowsFiles, AFileHeldOpenByAnotherProgramIsReadWhenItSharesReading) {
+  TempDir dir;
+  const std::string path = dir / "held";
+  WriteFile(path, "being written elsewhere");
+  {
+    // A program that writes on and lets others read and write, as a log writer does.
+    const OtherProgramsHandle writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(writer.IsOpen());
+    EXPECT_EQ(ReadFile(path), "being written elsewhere");
+  }
+  {
+    // A program that lets nobody read: the system's sharing violation, as "access denied".
+    const OtherProgramsHandle exclusive(path, GENERIC_READ, 0);
+    ASSERT_TRUE(exclusive.IsOpen());
+    try {
+      File::OpenRead(path);
+      FAIL() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.ErrorNumber(), EACCES);
+      EXPECT_EQ(error.Path(), path);
+    }
+    // Held is not missing: the split reports the error, not "no such file".
+    EXPECT_THROW(File::OpenIfRegular(path), FileError);
+  }
+  {
+    // What we write is not shared, as on the original platform.
+    File piece = File::CreateNew(dir / "piece");
+    const OtherProgramsHandle reader(dir / "piece", GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE);
+    EXPECT_FALSE(reader.IsOpen());
+  }
+}
+
+TEST(WindowsFiles, ANameOutsideTheCodePageKeepsEveryCharacter) {
+  TempDir dir;
+  const std::string path = dir / kWideName;
+  File file = File::CreateNew(path);
+  file.Write("wide", 4);
+  file.Close();
+
+  EXPECT_TRUE(std::filesystem::exists(FileSystemPath(path)));
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(ReadFile(path), "wide");
+  const auto entries = ListDirectory(dir.Path());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, kWideName);
+  RenameFile(path, dir / (kWideName + "2"));
+  EXPECT_EQ(ReadFile(dir / (kWideName + "2")), "wide");
+}
+
+TEST(WindowsFiles, ErrorsCarryTheSystemsTextItsErrnoAndThePath) {
+  TempDir dir;
+  const struct {
+    std::string path;
+    int errorNumber;
+  } cases[] = {
+      {dir / "missing", ENOENT},
+      {dir / "missing/file", ENOENT},
+      {dir.Path(), EACCES},  // a folder is no file to open
+  };
+  for (const auto& c : cases) {
+    try {
+      File::OpenRead(c.path);
+      ADD_FAILURE() << c.path;
+    } catch (const FileError& error) {
+      const std::string text = error.what();
+      const std::string tail = ": " + c.path;
+      EXPECT_EQ(error.ErrorNumber(), c.errorNumber) << text;
+      EXPECT_EQ(error.Path(), c.path);
+      ASSERT_GT(text.size(), tail.size()) << text;
+      EXPECT_TRUE(text.ends_with(tail)) << text;
+      // The system's own sentence, without its full stop and line break before the path.
+      const char last = text[text.size() - tail.size() - 1];
+      EXPECT_TRUE(last != '.' && last != '\n' && last != ' ') << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace parvenel
