@@ -153,7 +153,7 @@ TEST_F(Md5OfFileTest, AnOpenFileIsDigestedInStepsWithTheBytesSoFar) {
   const Md5Digest digest =
       Md5OfOpenFile(file, kStep, [&](int64_t bytesDigested) { steps.push_back(bytesDigested); });
 
-  EXPECT_EQ(digest, OpenSslMd5(content));
+  EXPECT_EQ(digest, ReferenceMd5(content));
   EXPECT_EQ(steps, (std::vector<int64_t>{kStep, 2 * kStep}));
 }
 
