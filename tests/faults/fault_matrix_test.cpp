@@ -89,7 +89,7 @@ class FaultMatrix : public ::testing::Test {
       run();
       ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
-      EXPECT_TRUE(error.Path().ends_with(fault.file)) << error.what();
+      EXPECT_TRUE(FaultTarget::EndingWith(fault.file).Matches(error.Path())) << error.what();
     }
     EXPECT_TRUE(armed.Struck());
     EXPECT_TRUE(host.messages.empty());
