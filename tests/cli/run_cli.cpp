@@ -54,6 +54,18 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   return result;
 }
 
+std::string Md5sumOf(const std::string& path) {
+  const CommandResult result = RunCommand("/usr/bin/md5sum", {path});
+  if (result.exitStatus != 0) throw std::runtime_error("md5sum failed: " + result.err);
+  return result.out.substr(0, 32);
+}
+
+std::string Md5sumOfBytes(std::string_view bytes) {
+  TempDir dir;
+  WriteFile(dir / "bytes", bytes);
+  return Md5sumOf(dir / "bytes");
+}
+
 CommandResult RunCli(const std::vector<std::string>& arguments, const CommandOptions& options) {
   return RunCommand(PARVENEL_CLI_PATH, arguments, options);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace parvenel::testing {
@@ -20,6 +21,10 @@ struct CommandOptions {
 // Runs the program at `program` with `arguments` (no shell), standard input from /dev/null.
 CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
                          const CommandOptions& options = {});
+
+// The 32 hexadecimal digits the real md5sum prints for the file at `path`, or for `bytes`.
+std::string Md5sumOf(const std::string& path);
+std::string Md5sumOfBytes(std::string_view bytes);
 
 // Runs the parvenel-cli built beside the tests.
 CommandResult RunCli(const std::vector<std::string>& arguments, const CommandOptions& options = {});
