@@ -6,7 +6,10 @@ set -euo pipefail
 if [ "${1:-}" != "--inside" ]; then
   # A random first display number: xvfb-run -a alone starts at :99 and races with any other
   # virtual X server starting at the same time.
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" "$0" --inside "$@"
+  # -noreset: when the closing window was the server's last client, a reset would refuse the
+  # next connection.
+  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24 -noreset" \
+    "$0" --inside "$@"
 fi
 program=$2
 screenshot=$3
@@ -22,7 +25,7 @@ if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | h
   exit 1
 fi
 # Mapped is not yet painted: give the first paint a moment before the picture is taken.
-xdotool sleep 1
+sleep 1
 import -window root "$screenshot"
 echo "screenshot: $screenshot"
 
@@ -30,7 +33,7 @@ echo "screenshot: $screenshot"
 xdotool mousemove --window "$window" 33 279 click 1
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
-  xdotool sleep 0.1
+  sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
   echo "the window did not close after 退出" >&2
