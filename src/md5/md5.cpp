@@ -2,18 +2,12 @@
 
 #include <bit>
 #include <cstring>
-#include <memory>
 
-#include "platform/file_error.h"
-#include "platform/files.h"
+#include "md5/md5_file_reader.h"
 
 namespace parvenel {
 
 namespace {
-
-// Large enough that the read calls cost little beside the hashing, small enough to stay in the
-// core's own cache between the copy from the page cache and the hashing.
-constexpr size_t kReadBlockSize = 256 * 1024;
 
 constexpr uint32_t SwapBytes(uint32_t word) {
   return (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);
@@ -166,6 +160,13 @@ void FeedAll(Md5State& state, const uint8_t* bytes, size_t length) {
   }
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace
 
 void Md5Start(Md5State& state) {
@@ -227,31 +228,19 @@ Md5Digest Md5OfText(std::string_view text) {
   return Md5Finish(state);
 }
 
-Md5Digest Md5OfFile(const std::string& path) {
-  File file = File::OpenRead(path);
-  return Md5OfOpenFile(file, 0, nullptr);
-}
+Md5Digest Md5OfFile(const std::string& path) { return *Md5FileReader().Digest(path); }
 
 Md5Digest Md5OfOpenFile(File& file, int64_t stepBytes, const Md5StepHandler& afterStep) {
-  // Not a vector: there is no need to zero what the first read overwrites.
-  const std::unique_ptr<uint8_t[]> block(new uint8_t[kReadBlockSize]);
-  // Read to the end, which may lie past the size reported (files of /proc report 0), but never
-  // before it: a file cut short meanwhile has no digest.
-  const int64_t reportedSize = file.Size();
   int64_t bytesRead = 0;
   int64_t nextStep = stepBytes;
-  Md5State state;
-  Md5Start(state);
-  while (const size_t got = file.Read(block.get(), kReadBlockSize)) {
-    Md5Feed(state, block.get(), static_cast<uint32_t>(got));
+  return *Md5FileReader().Digest(file, [&](size_t got) {
     bytesRead += static_cast<int64_t>(got);
     if (afterStep && bytesRead >= nextStep) {
       afterStep(bytesRead);
       nextStep = bytesRead + stepBytes;
     }
-  }
-  if (bytesRead < reportedSize) ThrowFileEnded(file.Path());
-  return Md5Finish(state);
+    return true;
+  });
 }
 
 std::string Md5Hex(const Md5Digest& digest) {
@@ -262,6 +251,17 @@ std::string Md5Hex(const Md5Digest& digest) {
     text[2 * i + 1] = kDigits[digest[i] & 0x0F];
   }
   return text;
+}
+
+std::optional<Md5Digest> Md5FromHex(std::string_view text) {
+  Md5Digest digest;
+  if (text.size() != 2 * digest.size()) return std::nullopt;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int value = HexDigitValue(text[i]);
+    if (value < 0) return std::nullopt;
+    digest[i / 2] = static_cast<uint8_t>(i % 2 == 0 ? value << 4 : digest[i / 2] | value);
+  }
+  return digest;
 }
 
 std::string Md5HexOfText(std::string_view text) { return Md5Hex(Md5OfText(text)); }

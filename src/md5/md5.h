@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ Md5Digest Md5OfOpenFile(File& file, int64_t stepBytes, const Md5StepHandler& aft
 
 // The digest as 32 lower-case hexadecimal characters, high nibble first.
 std::string Md5Hex(const Md5Digest& digest);
+
+// The digest written as 32 hexadecimal characters, in either case; nothing for any other text.
+std::optional<Md5Digest> Md5FromHex(std::string_view text);
 
 // Md5Hex of Md5OfText.
 std::string Md5HexOfText(std::string_view text);
