@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "join/join_copier.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
@@ -23,7 +24,7 @@ bool OutputIsAPiece(const std::string& outputPath, const std::vector<Piece>& pie
 
 // Appends the whole of `piece`, to its end even past the size it reports (but never short of it),
 // pumping after every step inside it; returns false when a stop was seen there.
-bool AppendPiece(File& piece, File& output, StreamCopier& copier, int64_t& bytesDone,
+bool AppendPiece(File& piece, File& output, JoinCopier& copier, int64_t& bytesDone,
                  const JoinState& state, RunHost& host) {
   const int64_t reportedSize = piece.Size();
   int64_t appended = 0;
@@ -42,6 +43,11 @@ bool AppendPiece(File& piece, File& output, StreamCopier& copier, int64_t& bytes
   return true;
 }
 
+std::string MismatchText(const std::string& outputPath, const Md5Digest& expected,
+                         const Md5Digest& found) {
+  return outputPath + "的MD5校验值不符:应为" + Md5Hex(expected) + ",实为" + Md5Hex(found);
+}
+
 }  // namespace
 
 std::vector<Piece> PiecesInFolder(std::string_view folder, const std::vector<std::string>& names) {
@@ -55,14 +61,14 @@ std::vector<Piece> PiecesInFolder(std::string_view folder, const std::vector<std
 }
 
 JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& pieces,
-                      JoinState& state, RunHost& host) {
+                      JoinState& state, RunHost& host, const std::optional<Md5Digest>& expected) {
   if (OutputIsAPiece(outputPath, pieces)) {
     host.ShowMessage("输出文件不能是待合成的文件", kErrorCaption, MessageIcon::kError);
     return JoinOutcome::kRefused;
   }
   ReplacementFile output(outputPath);
   const ProgressGuard gauge(host, static_cast<int>(pieces.size()));
-  StreamCopier copier;
+  JoinCopier copier(expected.has_value());
   int64_t bytesDone = 0;
   for (const Piece& piece : pieces) {
     std::optional<File> file = File::OpenIfRegular(piece.path);
@@ -77,16 +83,24 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
     host.PumpMessages();
     if (state.StopJoin) return JoinOutcome::kStopped;
   }
+  if (expected) {
+    const Md5Digest found = copier.Finish();
+    if (found != *expected) {
+      host.ShowMessage(MismatchText(outputPath, *expected, found), kErrorCaption,
+                       MessageIcon::kError);
+      return JoinOutcome::kMismatch;
+    }
+  }
   output.Commit();
   return JoinOutcome::kJoined;
 }
 
 JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, JoinState& state,
-                      RunHost& host) {
+                      RunHost& host, const std::optional<Md5Digest>& expected) {
   if (pieces.empty()) return JoinOutcome::kNothing;
   const StartControlGuard startControl(host);
   state.StopJoin = false;
-  const JoinOutcome outcome = JoinFiles(outputPath, pieces, state, host);
+  const JoinOutcome outcome = JoinFiles(outputPath, pieces, state, host, expected);
   if (outcome == JoinOutcome::kJoined) {
     host.ShowMessage("文件组合成功", kInformationCaption, MessageIcon::kInformation);
   } else if (outcome == JoinOutcome::kStopped) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "md5/md5.h"
 #include "run/run_host.h"
 
 namespace parvenel {
@@ -27,6 +29,7 @@ enum class JoinOutcome {
   kMissingPiece,  // a piece was missing; its box was shown
   kStopped,       // the stop control ended the run; "文件组合已停止" was shown
   kRefused,       // the output is one of the pieces; its box was shown
+  kMismatch,      // the joined bytes do not have the expected digest; its box was shown
   kNothing,       // there was nothing to join; nothing happened
 };
 
@@ -41,14 +44,18 @@ std::vector<Piece> PiecesInFolder(std::string_view folder, const std::vector<std
 // Refuses (a message box, nothing written) an output that is one of the pieces; a missing piece
 // is reported in a message box and ends the run; a stop seen after a file ends it too. In all
 // those cases, and when FileError is raised, any earlier file at `outputPath` is left untouched.
+// With `expected`, the joined bytes go through a buffer and are digested as they are written; when
+// their MD5 differs, a box says both digests and nothing is put in place (kMismatch).
 JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& pieces,
-                      JoinState& state, RunHost& host);
+                      JoinState& state, RunHost& host,
+                      const std::optional<Md5Digest>& expected = std::nullopt);
 
 // The start request with `pieces` of the caller's own making: nothing happens for none; else the
 // start control is disabled for the run, StopJoin cleared, JoinFiles run and its closing message
-// shown (success or stop). FileError passes on once the start control is enabled again.
+// shown (success or stop). FileError passes on once the start control is enabled again. The
+// window never passes `expected`.
 JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, JoinState& state,
-                      RunHost& host);
+                      RunHost& host, const std::optional<Md5Digest>& expected = std::nullopt);
 
 // The start request of "合成" for the confirmed save name `outputPath`: StartJoin with the list's
 // names in `folder`, the one they were listed from; both are taken as they are now, so edits

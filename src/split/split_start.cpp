@@ -16,7 +16,8 @@
 
 namespace parvenel {
 
-SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host) {
+SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host,
+                            SplitDigests* digests) {
   // The plan comes first: it is where the source is checked, and opened, once.
   std::optional<SplitPlan> plan;
   try {
@@ -34,7 +35,7 @@ SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunH
 
   const StartControlGuard startDisabled(host);
   state.StopSplit = false;
-  if (!SplitFile(std::move(*plan), state.ResultDir, state, host)) {
+  if (!SplitFile(std::move(*plan), state.ResultDir, state, host, digests)) {
     host.ShowMessage(kSplitStoppedText, kInformationCaption, MessageIcon::kInformation);
     return SplitOutcome::kStopped;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "run/run_host.h"
+#include "split/split_digests.h"
 #include "split/split_state.h"
 
 namespace parvenel {
@@ -18,8 +19,10 @@ enum class SplitOutcome {
 // hhmmss in the destination (state.ResultDir), and with the start control disabled writes the
 // pieces and shows the closing box. A failing plan raises before anything is created. File
 // failures during the run raise FileError after the files are closed and the gauge hidden, with
-// no closing box. The start control is enabled again however the run ends.
-SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host);
+// no closing box. The start control is enabled again however the run ends. With `digests`, the
+// run fills them in as SplitFile does (the window never asks for them).
+SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host,
+                            SplitDigests* digests = nullptr);
 
 // "停止": the running split ends after the step in progress.
 void BitBtn2Click(SplitState& state);

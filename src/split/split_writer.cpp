@@ -1,11 +1,13 @@
 #include "split/split_writer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/files.h"
 #include "run/progress_guard.h"
 #include "run/run_texts.h"
 #include "split/part_number.h"
+#include "split/piece_digester.h"
 
 namespace parvenel {
 
@@ -25,7 +27,8 @@ SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int
   return {bytes, pieceDone || inPiece + bytes == pieceSize || done + bytes == sourceSize};
 }
 
-bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& state, RunHost& host) {
+bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& state, RunHost& host,
+               SplitDigests* digests) {
   File& source = plan.Source;
   const int64_t size = plan.SourceSize;
   const int64_t pieceSize = plan.PieceSize;
@@ -35,6 +38,12 @@ bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& stat
   File piece;
   // Pieces are created when their first bytes come, so a stop leaves no empty one behind.
   if (size == 0) piece = File::CreateNew(namePrefix + PartNumberText(count, partNo));
+  // Digests take the bytes through a buffer; without them the kernel copies.
+  std::optional<PieceDigester> digester;
+  if (digests != nullptr) {
+    digester.emplace(source, size);
+    if (size == 0) digests->Pieces.push_back({piece.Path(), digester->FinishPiece()});
+  }
 
   const ProgressGuard gauge(host, count);
 
@@ -44,11 +53,16 @@ bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& stat
   while (done < size) {
     const SplitStep step = NextSplitStep(size, done, pieceSize, inPiece);
     if (!piece.IsOpen()) piece = File::CreateNew(namePrefix + PartNumberText(count, partNo));
-    copier.Copy(source, piece, step.bytes);
+    if (digester) {
+      digester->Copy(piece, step.bytes);
+    } else {
+      copier.Copy(source, piece, step.bytes);
+    }
     inPiece += step.bytes;
     done += step.bytes;
     host.ReportBytesDone(done);
     if (step.closesPiece) {
+      if (digester) digests->Pieces.push_back({piece.Path(), digester->FinishPiece()});
       ++partNo;
       piece.Close();
       host.StepProgress();
@@ -60,6 +74,7 @@ bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& stat
   }
   source.Close();
   piece.Close();
+  if (digester && done == size) digests->Source = digester->FinishSource();
   return done == size;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run/run_host.h"
+#include "split/split_digests.h"
 #include "split/split_plan.h"
 #include "split/split_state.h"
 
@@ -28,6 +29,10 @@ SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int
 // state.StopSplit ended the run early (the pieces written stay, none of them empty). File
 // failures, a source that ends before plan.SourceSize included, raise FileError after closing the
 // files and hiding the gauge; pieces written so far stay.
-bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& state, RunHost& host);
+// With `digests`, the bytes go through a buffer instead of the kernel's copy, and each piece's
+// MD5 is added to digests->Pieces as it is completed; digests->Source is set to the whole
+// source's MD5 only when the whole source was written.
+bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& state, RunHost& host,
+               SplitDigests* digests = nullptr);
 
 }  // namespace parvenel
