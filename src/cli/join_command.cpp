@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -7,6 +8,9 @@
 #include "commands.h"
 #include "join/join_run.h"
 #include "join/piece_list.h"
+#include "md5/md5.h"
+#include "platform/path_text.h"
+#include "sums_list.h"
 #include "terminal_run_host.h"
 
 namespace parvenel::cli {
@@ -18,7 +22,25 @@ struct JoinArguments {
   std::string folder;
   std::string order = "asc";
   std::vector<std::string> pieces;
+  std::optional<std::string> expect;  // HEX, or @LIST
 };
+
+std::string CheckExpect(const std::string& text) {
+  if (text.starts_with('@') || Md5FromHex(text)) return "";
+  return "expected 32 hexadecimal digits or @LIST, got " + text;
+}
+
+// The digest --expect asks for; for @LIST, the one the list records for the output's name.
+std::optional<Md5Digest> ExpectedDigest(const JoinArguments& arguments) {
+  if (!arguments.expect) return std::nullopt;
+  const std::string& expect = *arguments.expect;
+  if (!expect.starts_with('@')) return Md5FromHex(expect);
+  const std::string list = expect.substr(1);
+  const std::string name = FileNameOf(arguments.output);
+  const std::optional<Md5Digest> recorded = RecordedDigest(list, name);
+  if (!recorded) throw std::runtime_error(list + "中没有" + name + "的MD5校验值");
+  return recorded;
+}
 
 // As the join panel does after the folder picker (or after Enter, for "listed").
 PieceList ListedFolder(const JoinArguments& arguments) {
@@ -31,27 +53,30 @@ PieceList ListedFolder(const JoinArguments& arguments) {
   return list;
 }
 
-JoinOutcome Join(const JoinArguments& arguments, JoinState& state, RunHost& host) {
+std::vector<Piece> PiecesToJoin(const JoinArguments& arguments) {
   if (arguments.pieces.empty()) {
     const PieceList list = ListedFolder(arguments);
-    return btn_StartTogClick(list.names, list.folder, arguments.output, state, host);
+    return PiecesInFolder(list.folder, list.names);
   }
   // Each piece is named in messages as it was given.
   std::vector<Piece> pieces;
   for (const std::string& path : arguments.pieces) pieces.push_back({path, path});
-  return StartJoin(std::move(pieces), arguments.output, state, host);
+  return pieces;
 }
 
 int RunJoin(const JoinArguments& arguments) {
+  const std::optional<Md5Digest> expected = ExpectedDigest(arguments);
+  std::vector<Piece> pieces = PiecesToJoin(arguments);
   JoinState state;
   TerminalRunHost host(state.StopJoin, "files");
-  switch (Join(arguments, state, host)) {
+  switch (StartJoin(std::move(pieces), arguments.output, state, host, expected)) {
     case JoinOutcome::kJoined:
       return kExitSuccess;
     case JoinOutcome::kStopped:
       return host.StoppedExitStatus();
     case JoinOutcome::kMissingPiece:
     case JoinOutcome::kRefused:
+    case JoinOutcome::kMismatch:
     case JoinOutcome::kNothing:
       break;
   }
@@ -71,6 +96,10 @@ void AddJoinCommand(CLI::App& app, int& exitStatus) {
   CLI::Option* pieces =
       join->add_option("--pieces", arguments->pieces, "Join exactly these files, in this order")
           ->excludes(folder);
+  join->add_option("--expect", arguments->expect,
+                   "Put the output in place only when its MD5 is this one (32 hexadecimal digits), "
+                   "or @LIST: the one a list of split --sums records for the output's name")
+      ->check(CheckExpect);
   join->add_option("--order", arguments->order, "Order of FOLDER's files")
       ->capture_default_str()
       ->check(CLI::IsMember({"asc", "desc", "listed"}))

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "checksum_list.h"
 #include "commands.h"
 #include "md5/digest_text.h"
 #include "md5/md5.h"
-#include "platform/file_error.h"
+#include "md5_check.h"
+#include "ordered_digests.h"
+#include "terminal_run_host.h"
 
 namespace parvenel::cli {
 
@@ -16,72 +19,79 @@ struct Md5Options {
   std::vector<std::string> files;
   std::string text;
   bool grouped = false;
+  bool check = false;
+  bool quiet = false;
+  bool status = false;
 };
 
-// md5sum's line: a name holding a backslash, a newline or a carriage return is escaped and the
-// line marked with a leading backslash, so that `md5sum -c` reads every name back.
-std::string ChecksumLine(const std::string& digestText, const std::string& name) {
-  std::string escaped;
-  bool marked = false;
-  for (const char c : name) {
-    switch (c) {
-      case '\\':
-        escaped += "\\\\";
-        break;
-      case '\n':
-        escaped += "\\n";
-        break;
-      case '\r':
-        escaped += "\\r";
-        break;
-      default:
-        escaped += c;
-        continue;
-    }
-    marked = true;
-  }
-  return (marked ? "\\" : "") + digestText + "  " + escaped;
+// Like md5sum, a file that cannot be read is reported and the others are still digested; the
+// lines come in the order of the files, whichever is digested first.
+int PrintFileDigests(const Md5Options& options) {
+  bool stop = false;
+  TerminalRunHost host(stop, "files");
+  int status = kExitSuccess;
+  const bool finished =
+      DigestInOrder(options.files, host, stop, [&](size_t index, const FileDigest& result) {
+        const std::string& file = options.files[index];
+        if (result.Digest) {
+          const Md5Digest& digest = *result.Digest;
+          std::cout << ChecksumLine(options.grouped ? GroupedDigestText(digest) : Md5Hex(digest),
+                                    file)
+                    << '\n';
+        } else {
+          std::cout.flush();  // keeps the two streams in order when they share a terminal
+          std::cerr << "parvenel-cli: " << result.Error << '\n';
+          status = kExitError;
+        }
+      });
+  return finished ? status : host.StoppedExitStatus();
 }
 
-// Like md5sum, a file that cannot be read is reported and the others are still digested.
-int PrintFileDigests(const Md5Options& options) {
-  int status = kExitSuccess;
-  for (const std::string& file : options.files) {
-    try {
-      const Md5Digest digest = Md5OfFile(file);
-      std::cout << ChecksumLine(options.grouped ? GroupedDigestText(digest) : Md5Hex(digest), file)
-                << '\n';
-    } catch (const FileError& error) {
-      std::cout.flush();  // keeps the two streams in order when they share a terminal
-      std::cerr << "parvenel-cli: " << error.what() << '\n';
-      status = kExitError;
-    }
-  }
-  return status;
+CheckReport ReportOf(const Md5Options& options) {
+  if (options.status) return CheckReport::kStatusOnly;
+  return options.quiet ? CheckReport::kFailures : CheckReport::kAll;
 }
 
 }  // namespace
 
 void AddMd5Command(CLI::App& app, int& exitStatus) {
   CLI::App* md5 = app.add_subcommand("md5", "Prints the MD5 checksum of files, or of a text.");
-  md5->footer("Forms: md5 [--grouped] FILE...\n       md5 --text TEXT");
+  md5->footer(
+      "Forms: md5 [--grouped] FILE...\n"
+      "       md5 --check [--quiet|--status] LIST...\n"
+      "       md5 --text TEXT");
   const auto options = std::make_shared<Md5Options>();
   CLI::Option* grouped = md5->add_flag(
       "--grouped", options->grouped,
       "Print the checksum in upper case as four groups of eight digits, as the window does");
 
   // Not in an option group: CLI11 gives a group's positionals nothing after "--".
-  CLI::Option* files = md5->add_option("FILE", options->files, "Files to digest, one line each");
+  CLI::Option* files = md5->add_option(
+      "FILE", options->files, "Files to digest, one line each (with --check: checksum lists)");
   CLI::Option* text =
       md5->add_option("--text", options->text, "Print the digest of this text's bytes instead")
           ->excludes(grouped)
           ->excludes(files);
+  CLI::Option* check =
+      md5->add_flag("--check", options->check,
+                    "Read checksum lists in md5sum's formats and check the files they name")
+          ->excludes(grouped)
+          ->excludes(text);
+  CLI::Option* quiet =
+      md5->add_flag("--quiet", options->quiet, "With --check: print no line for a file that is OK")
+          ->needs(check);
+  md5->add_flag("--status", options->status,
+                "With --check: print no lines, only the exit status tells")
+      ->needs(check)
+      ->excludes(quiet);
 
   md5->callback([options, files, text, &exitStatus] {
     if (files->count() == 0 && text->count() == 0) {
-      throw CLI::RequiredError("FILE or --text");
+      throw CLI::RequiredError(options->check ? "LIST" : "FILE or --text");
     }
-    if (options->files.empty()) {
+    if (options->check) {
+      exitStatus = CheckLists(options->files, ReportOf(*options));
+    } else if (options->files.empty()) {
       std::cout << Md5HexOfText(options->text) << '\n';
       exitStatus = kExitSuccess;
     } else {

@@ -2,11 +2,15 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "commands.h"
+#include "platform/files.h"
+#include "platform/replacement_file.h"
 #include "run/silent_abort.h"
 #include "split/split_start.h"
+#include "sums_list.h"
 #include "terminal_run_host.h"
 
 namespace parvenel::cli {
@@ -26,6 +30,7 @@ struct SplitArguments {
   int count = 0;
   std::string source;
   std::string destination;
+  std::optional<std::string> sums;  // the list to write, with --sums
 };
 
 // "10", "10MB", "3KB", "512Byte": the number in the panel's range and a unit as its drop-down
@@ -75,11 +80,25 @@ int RunSplit(const SplitArguments& arguments) {
   } else {
     options.CountValue = arguments.count;
   }
+  // The list's folder is checked before any piece is made; the list comes into place only once
+  // the split completed.
+  std::optional<ReplacementFile> list;
+  if (arguments.sums) {
+    if (SameFile(*arguments.sums, arguments.source))
+      throw std::runtime_error("校验值列表不能是待分割文件");
+    list.emplace(*arguments.sums);
+  }
+  SplitDigests digests;
   SplitState state;
   SplitTerminalHost host(state);
   try {
-    switch (btn_StartClick(options, state, host)) {
+    switch (btn_StartClick(options, state, host, list ? &digests : nullptr)) {
       case SplitOutcome::kCompleted:
+        if (list) {
+          const std::string text = SumsListText(digests, arguments.source, *arguments.sums);
+          list->Stream().Write(text.data(), text.size());
+          list->Commit();
+        }
         return kExitSuccess;
       case SplitOutcome::kStopped:
         return host.StoppedExitStatus();
@@ -104,6 +123,8 @@ void AddSplitCommand(CLI::App& app, int& exitStatus) {
   mode->add_option("--count", arguments->count, "number of pieces, 1..1000")
       ->check(CLI::Range(1, kMaxCountValue));
   mode->require_option(1);
+  split->add_option("--sums", arguments->sums,
+                    "write the MD5s of the pieces and of SOURCE to this list, in md5sum's format");
   split->add_option("SOURCE", arguments->source, "the file to split")->required();
   split->add_option("DEST_FOLDER", arguments->destination, "where the result folder is created")
       ->required();

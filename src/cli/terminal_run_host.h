@@ -40,9 +40,12 @@ class TerminalRunHost : public RunHost {
   void SetStartEnabled(bool) override {}
   void PumpMessages() override;
 
+  // Takes the progress line off the terminal, so that other output can take its place; the next
+  // redraw puts it back.
+  void EraseLine();
+
  private:
   void Redraw();
-  void EraseLine();
 
   bool& stopFlag_;
   std::string countedThings_;
