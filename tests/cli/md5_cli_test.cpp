@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,61 @@ TEST_F(Md5CliTest, NamesOutsideTheCodePageAndUnreadableFiles) {
   EXPECT_EQ(result.err.rfind("parvenel-cli: ", 0), 0u) << result.err;
 }
 #endif
+
+// Sets of files where later ones finish first: a large file ahead of small ones, unreadable ones
+// in the middle, a file named twice. "{missing}" and "{folder}" cannot be read.
+class Md5CliInParallel : public Md5CliTest,
+                         public ::testing::WithParamInterface<std::vector<std::string>> {
+ protected:
+  void SetUp() override {
+    Write("large", testing::RandomBytes(24 << 20, 9));
+    for (int i = 1; i <= 40; ++i) Write("small" + std::to_string(i), testing::RandomBytes(i, i));
+    std::filesystem::create_directory(dir_ / "folder");
+  }
+
+  // What a run for this one file alone prints on a terminal: its line, or its error.
+  std::string SerialOutput(const std::string& name) {
+    return RunCli({"md5", dir_ / name}, {"", true}).out;
+  }
+};
+
+TEST_P(Md5CliInParallel, PrintsWhatOneFileAtATimePrints) {
+  std::vector<std::string> arguments = {"md5"};
+  std::vector<std::string> paths;
+  std::string serial;
+  for (const std::string& name : GetParam()) {
+    paths.push_back(dir_ / name);
+    serial += SerialOutput(name);
+  }
+  arguments.insert(arguments.end(), paths.begin(), paths.end());
+  const bool unreadable = serial.find("parvenel-cli: ") != std::string::npos;
+
+  // Both streams into one file, as on one terminal: each error where its file's line would be.
+  const CommandResult merged = RunCli(arguments, {"", true});
+  EXPECT_EQ(merged.exitStatus, unreadable ? 1 : 0);
+  EXPECT_EQ(merged.out, serial);
+
+#ifndef _WIN32
+  const CommandResult ours = RunCli(arguments);
+  EXPECT_EQ(ours.out, RunCommand(kMd5sum, paths).out);
+#endif
+}
+
+std::vector<std::string> ManySmallFilesWithGaps() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 40; ++i)
+    names.push_back(i % 7 == 0 ? "missing" : "small" + std::to_string(i));
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSets, Md5CliInParallel,
+    ::testing::Values(std::vector<std::string>{"large", "small1", "missing", "small2", "folder",
+                                               "small3"},
+                      std::vector<std::string>{"missing", "large", "folder"},
+                      std::vector<std::string>{"small5", "large", "small5", "large"},
+                      std::vector<std::string>{"small1", "small2", "large"},
+                      std::vector<std::string>{"folder", "missing"}, ManySmallFilesWithGaps()));
 
 TEST_F(Md5CliTest, WrongUsageExits2) {
   const std::string abc = Write("abc", "abc");

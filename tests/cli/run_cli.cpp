@@ -2,8 +2,8 @@
 
 namespace parvenel::testing {
 
-CommandResult RunCli(const std::vector<std::string>& arguments) {
-  return RunCommand(PARVENEL_CLI_PATH, arguments);
+CommandResult RunCli(const std::vector<std::string>& arguments, const CommandOptions& options) {
+  return RunCommand(PARVENEL_CLI_PATH, arguments, options);
 }
 
 }  // namespace parvenel::testing

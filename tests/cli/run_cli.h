@@ -12,11 +12,17 @@ struct CommandResult {
   std::string err;
 };
 
+struct CommandOptions {
+  std::string workingDirectory;  // the test's own when empty
+  bool mergeStreams = false;     // standard error into `out` too, as when both go to one terminal
+};
+
 // Runs the program at `program` with `arguments` (no shell), standard input from /dev/null (NUL
 // on Windows).
-CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments);
+CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
+                         const CommandOptions& options = {});
 
 // Runs the parvenel-cli built beside the tests.
-CommandResult RunCli(const std::vector<std::string>& arguments);
+CommandResult RunCli(const std::vector<std::string>& arguments, const CommandOptions& options = {});
 
 }  // namespace parvenel::testing

@@ -12,7 +12,8 @@ extern char** environ;
 
 namespace parvenel::testing {
 
-CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments) {
+CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
+                         const CommandOptions& options) {
   TempDir capture;
   const std::string outPath = capture / "out";
   const std::string errPath = capture / "err";
@@ -22,8 +23,15 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (options.mergeStreams) {
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  if (!options.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+  }
 
   std::vector<std::string> argvText = {program};
   argvText.insert(argvText.end(), arguments.begin(), arguments.end());
@@ -41,7 +49,7 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   CommandResult result;
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
+  if (!options.mergeStreams) result.err = ReadFile(errPath);
   return result;
 }
 

@@ -38,7 +38,8 @@ HANDLE InheritedFile(const std::string& path, DWORD access, DWORD disposition) {
 
 }  // namespace
 
-CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments) {
+CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
+                         const CommandOptions& options) {
   TempDir capture;
   const std::string outPath = capture / "out";
   const std::string errPath = capture / "err";
@@ -51,13 +52,17 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = InheritedFile("NUL", GENERIC_READ, OPEN_EXISTING);
   startup.hStdOutput = InheritedFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
-  startup.hStdError = InheritedFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError = options.mergeStreams ? startup.hStdOutput
+                                            : InheritedFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+  const std::wstring workingDirectory = WideText(options.workingDirectory);
   PROCESS_INFORMATION child{};
-  const bool started = ::CreateProcessW(WideText(program).c_str(), commandLine.data(), nullptr,
-                                        nullptr, TRUE, 0, nullptr, nullptr, &startup, &child) != 0;
-  for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-    ::CloseHandle(handle);
-  }
+  const bool started =
+      ::CreateProcessW(WideText(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                       nullptr, workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
+                       &startup, &child) != 0;
+  ::CloseHandle(startup.hStdInput);
+  ::CloseHandle(startup.hStdOutput);
+  if (!options.mergeStreams) ::CloseHandle(startup.hStdError);
   if (!started) throw std::runtime_error("cannot start " + program);
 
   ::WaitForSingleObject(child.hProcess, INFINITE);
@@ -68,7 +73,7 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   CommandResult result;
   result.exitStatus = static_cast<int>(exitCode);
   result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
+  if (!options.mergeStreams) result.err = ReadFile(errPath);
   return result;
 }
 
