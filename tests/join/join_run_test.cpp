@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "join/piece_list.h"
+#include "md5/md5.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
@@ -238,6 +239,37 @@ TEST_F(JoinRun, AppendsAPieceToItsEndEvenPastTheSizeItReports) {
   EXPECT_EQ(StartJoin({{"cmdline", piece}}, output_, state_, host_), JoinOutcome::kJoined);
   EXPECT_EQ(ReadFile(output_), ReadFile(piece));
   EXPECT_FALSE(ReadFile(output_).empty());
+  EXPECT_EQ(StartJoin({{"cmdline", piece}}, output_, state_, host_, Md5OfText(ReadFile(piece))),
+            JoinOutcome::kJoined);
+}
+
+TEST_F(JoinRun, TheExpectedDigestPutsTheOutputInPlace) {
+  const std::string content = testing::RandomBytes(2 * kStepBytes + 5, 8);
+  const Names names = CutIntoPieces(content, static_cast<size_t>(kStepBytes) + 1);
+  WriteFile(output_, "earlier output");
+
+  EXPECT_EQ(StartJoin(PiecesInFolder(folder_, names), output_, state_, host_, Md5OfText(content)),
+            JoinOutcome::kJoined);
+
+  EXPECT_TRUE(ReadFile(output_) == content);
+  ExpectOnlyMessage("文件组合成功", "提示信息", MessageIcon::kInformation);
+  EXPECT_EQ(Entries(), (Names{"joined", "pieces"}));
+}
+
+TEST_F(JoinRun, AnotherDigestLeavesAnEarlierOutputUntouched) {
+  const Names names = CutIntoPieces("aaabbbccc", 3);
+  WriteFile(output_, "earlier output");
+  const Md5Digest expected = Md5OfText("aaabbbccd");
+
+  EXPECT_EQ(StartJoin(PiecesInFolder(folder_, names), output_, state_, host_, expected),
+            JoinOutcome::kMismatch);
+
+  ExpectOnlyMessage(
+      output_ + "的MD5校验值不符:应为" + Md5Hex(expected) + ",实为" + Md5HexOfText("aaabbbccc"),
+      "错误提示", MessageIcon::kError);
+  EXPECT_EQ(ReadFile(output_), "earlier output");
+  EXPECT_EQ(Entries(), (Names{"joined", "pieces"}));
+  ExpectRunOver();
 }
 
 TEST_F(JoinRun, AnEmptyListDoesNothing) {
@@ -280,31 +312,37 @@ TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
   // Part02 takes three steps, so its second read lies in its middle.
   const std::string content = testing::RandomBytes(2 * kStepBytes + 3 * 1024 * 1024, 3);
   const Names names = CutIntoPieces(content, static_cast<size_t>(kStepBytes) * 3 / 2);
-  WriteFile(output_, "earlier output");
   std::filesystem::create_directory(dir_ / "folder");
   const std::string output = dir_ / GetParam().output;
-  std::optional<ScopedFileFault> fault;
-  if (GetParam().fault) {
-    fault.emplace(*GetParam().fault, FaultTarget::EndingWith(GetParam().file), GetParam().nth);
-  }
+  // Through the kernel's copy, and through the buffer that digests the joined bytes.
+  const std::optional<Md5Digest> kinds[] = {std::nullopt, Md5OfText(content)};
+  for (const std::optional<Md5Digest>& expected : kinds) {
+    SCOPED_TRACE(expected ? "digested" : "copied in the kernel");
+    WriteFile(output_, "earlier output");
+    host_ = {};
+    std::optional<ScopedFileFault> fault;
+    if (GetParam().fault) {
+      fault.emplace(*GetParam().fault, FaultTarget::EndingWith(GetParam().file), GetParam().nth);
+    }
 
-  try {
-    btn_StartTogClick(names, folder_, output, state_, host_);
-    ADD_FAILURE() << "no error";
-  } catch (const FileError& error) {
-    // The file whose operation failed, as the user knows it: never a temporary name.
-    EXPECT_TRUE(
-        FaultTarget::EndingWith(fault ? GetParam().file : GetParam().output).Matches(error.Path()))
-        << error.what();
-  }
+    try {
+      StartJoin(PiecesInFolder(folder_, names), output, state_, host_, expected);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      // The file whose operation failed, as the user knows it: never a temporary name.
+      EXPECT_TRUE(FaultTarget::EndingWith(fault ? GetParam().file : GetParam().output)
+                      .Matches(error.Path()))
+          << error.what();
+    }
 
-  if (fault) {
-    EXPECT_TRUE(fault->Struck());
+    if (fault) {
+      EXPECT_TRUE(fault->Struck());
+    }
+    EXPECT_TRUE(host_.messages.empty());
+    EXPECT_EQ(ReadFile(output_), "earlier output");
+    EXPECT_EQ(Entries(), (Names{"folder", "joined", "pieces"}));
+    ExpectRunOver();
   }
-  EXPECT_TRUE(host_.messages.empty());
-  EXPECT_EQ(ReadFile(output_), "earlier output");
-  EXPECT_EQ(Entries(), (Names{"folder", "joined", "pieces"}));
-  ExpectRunOver();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -126,6 +126,18 @@ TEST(Md5Finish, LeavesTheStateAllZero) {
   EXPECT_EQ(std::memcmp(&state, &zero, sizeof state), 0);
 }
 
+TEST(Md5FromHex, ReadsThirtyTwoHexDigitsOfEitherCase) {
+  const Md5Digest abc = ReferenceMd5("abc");
+  EXPECT_EQ(Md5FromHex("900150983cd24fb0d6963f7d28e17f72"), abc);
+  EXPECT_EQ(Md5FromHex("900150983CD24FB0D6963F7D28E17F72"), abc);
+  for (const std::string_view wrong :
+       {"", "900150983cd24fb0d6963f7d28e17f7", "900150983cd24fb0d6963f7d28e17f722",
+        "900150983cd24fb0d6963f7d28e17f7g", " 900150983cd24fb0d6963f7d28e17f7",
+        "900150983cd24fb0-d6963f7d28e17f7"}) {
+    EXPECT_FALSE(Md5FromHex(wrong).has_value()) << wrong;
+  }
+}
+
 class Md5OfFileTest : public ::testing::Test {
  protected:
   TempDir dir_;

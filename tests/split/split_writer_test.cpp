@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
+#include "md5/md5.h"
+#include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "recording_run_host.h"
 #include "temp_dir.h"
@@ -53,18 +57,22 @@ class SplitFileTest : public ::testing::Test {
  protected:
   // Writes `size` bytes of source and splits them into pieces of `pieceSize` bytes.
   void Split(size_t size, int64_t pieceSize) {
+    EXPECT_TRUE(SplitFile(Plan(size, pieceSize), dir / "out/", state, host));
+  }
+
+  // Writes `size` bytes of source and plans its pieces of `pieceSize` bytes.
+  SplitPlan Plan(size_t size, int64_t pieceSize) {
     source = testing::RandomBytes(size, static_cast<uint32_t>(size));
     WriteFile(dir / "source", source);
     CreateDirectories(dir / "out");
     File file = File::OpenRead(dir / "source");
     const int64_t sourceSize = file.Size();
-    SplitPlan plan{dir / "source",
-                   std::move(file),
-                   sourceSize,
-                   pieceSize,
-                   PiecesFor(sourceSize, pieceSize),
-                   ""};
-    EXPECT_TRUE(SplitFile(std::move(plan), dir / "out/", state, host));
+    return {dir / "source",
+            std::move(file),
+            sourceSize,
+            pieceSize,
+            PiecesFor(sourceSize, pieceSize),
+            ""};
   }
 
   std::vector<std::string> PieceNames() const {
@@ -133,6 +141,89 @@ TEST_F(SplitFileTest, NamesHaveTheWidthOfThePieceCount) {
   EXPECT_EQ(names[98], "Part099");
   EXPECT_EQ(names.back(), "Part150");
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Piece(names[i]), source.substr(i, 1));
+}
+
+TEST_F(SplitFileTest, DigestsEachPieceAndTheWholeSourceFromTheBytesWritten) {
+  const struct {
+    size_t size;
+    int64_t pieceSize;
+  } cases[] = {
+      {25 * kMiB, 10 * kMiB},    // pieces across the digester's reads
+      {8 * kMiB + 3, 3 * kMiB},  // the source ends just past a read
+      {6 * kMiB, 2 * kMiB},      // an exact multiple
+      {150, 1},                  // many pieces in one read
+      {0, 2 * kMiB},             // the one empty piece
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " in " + std::to_string(c.pieceSize));
+    std::filesystem::remove_all(dir / "out");
+    SplitDigests digests;
+    ASSERT_TRUE(SplitFile(Plan(c.size, c.pieceSize), dir / "out/", state, host, &digests));
+
+    const std::vector<std::string> names = PieceNames();
+    ASSERT_EQ(digests.Pieces.size(), names.size());
+    std::string joined;
+    for (size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(digests.Pieces[i].Path, dir / ("out/" + names[i]));
+      const std::string piece = Piece(names[i]);
+      EXPECT_EQ(Md5Hex(digests.Pieces[i].Digest), Md5HexOfText(piece)) << names[i];
+      joined += piece;
+    }
+    EXPECT_TRUE(joined == source);
+    ASSERT_TRUE(digests.Source.has_value());
+    EXPECT_EQ(Md5Hex(*digests.Source), Md5HexOfText(source));
+  }
+}
+
+TEST_F(SplitFileTest, AStoppedSplitHasNoDigestOfTheSource) {
+  // Steps of 4, 4 and 2 MiB close Part01, then Part02 starts.
+  for (const int stopAtPump : {1, 4, 5}) {
+    SCOPED_TRACE(stopAtPump);
+    std::filesystem::remove_all(dir / "out");
+    SplitState stopping;
+    host.onPump = [&](int pump) { stopping.StopSplit = stopAtPump == pump; };
+    SplitDigests digests;
+
+    EXPECT_FALSE(SplitFile(Plan(15 * kMiB, 10 * kMiB), dir / "out/", stopping, host, &digests));
+
+    EXPECT_FALSE(digests.Source.has_value());
+    // Only the pieces completed before the stop are digested.
+    const size_t completed = stopAtPump < 4 ? 0 : 1;
+    ASSERT_EQ(digests.Pieces.size(), completed);
+    if (completed == 1) {
+      EXPECT_EQ(Md5Hex(digests.Pieces[0].Digest), Md5HexOfText(source.substr(0, 10 * kMiB)));
+    }
+    host.pumps = 0;
+  }
+}
+
+TEST_F(SplitFileTest, FileErrorsOfTheDigestingCopyNameTheFileThatFailed) {
+  const struct {
+    FileOperation operation;
+    const char* file;
+    int nth;
+  } cases[] = {
+      {FileOperation::kRead, "/source", 2},
+      {FileOperation::kShortRead, "/source", 3},
+      {FileOperation::kWrite, "/Part02", 1},
+      {FileOperation::kFullDisk, "/Part03", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove_all(dir / "out");
+    SplitPlan plan = Plan(11 * kMiB, 3 * kMiB);
+    const ScopedFileFault fault(c.operation, FaultTarget::EndingWith(c.file), c.nth);
+    SplitDigests digests;
+    try {
+      SplitFile(std::move(plan), dir / "out/", state, host, &digests);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_TRUE(error.Path().ends_with(c.file)) << error.what();
+    }
+    EXPECT_TRUE(fault.Struck());
+    EXPECT_FALSE(digests.Source.has_value());
+    EXPECT_FALSE(host.progressVisible);
+  }
 }
 
 }  // namespace
