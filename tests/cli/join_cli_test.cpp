@@ -43,12 +43,6 @@ class JoinCli : public ::testing::Test {
   std::string pieces_[kPieces];
 };
 
-[[maybe_unused]] std::string Md5sumOf(const std::string& path) {
-  const CommandResult result = RunCommand("/usr/bin/md5sum", {path});
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
-  return result.out.substr(0, 32);
-}
-
 TEST_F(JoinCli, JoinsAFoldersPiecesInAscendingOrder) {
   const std::string source = dir_ / "source";
   WriteFile(source, Ascending());
@@ -58,9 +52,7 @@ TEST_F(JoinCli, JoinsAFoldersPiecesInAscendingOrder) {
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.out, "文件组合成功\n");
   EXPECT_EQ(ReadFile(output_), ReadFile(source));
-#ifndef _WIN32  // md5sum is a Linux program; scripts/test-windows holds the output against it
-  EXPECT_EQ(Md5sumOf(output_), Md5sumOf(source));
-#endif
+  EXPECT_EQ(testing::ReferenceMd5HexOf(output_), testing::ReferenceMd5HexOf(source));
 }
 
 TEST_F(JoinCli, OrderDescendingReversesThePieces) {
@@ -125,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     ""},
         FailureCase{"UnknownOrder", {"--output", "{out}", "--order", "up", "{dir}/pieces"}, 2, ""},
+        FailureCase{
+            "ExpectNoDigest", {"--output", "{out}", "--expect", "abc", "{dir}/pieces"}, 2, ""},
+        FailureCase{"ExpectMissingList",
+                    {"--output", "{out}", "--expect", "@missing.md5", "{dir}/pieces"},
+                    1,
+                    "No such file or directory: missing.md5"},
         FailureCase{"MissingPiece",
                     {"--output", "{out}", "--pieces", "{dir}/pieces/Part01", "Part99"},
                     1,
@@ -142,6 +140,49 @@ TEST_F(JoinCli, AFolderWithoutFilesIsAnError) {
 
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.err, "parvenel-cli: " + (dir_ / "empty") + "中没有可合成的文件\n");
+  EXPECT_FALSE(std::filesystem::exists(output_));
+}
+
+TEST_F(JoinCli, TheExpectedDigestPutsTheOutputInPlace) {
+  const std::string digest = testing::ReferenceMd5HexOfBytes(Ascending());
+  std::string upperCase = digest;
+  for (char& c : upperCase) c = static_cast<char>(std::toupper(c));
+  const std::string list = dir_ / "sums.md5";
+  WriteFile(list, "0123456789abcdef0123456789abcdef  pieces/Part01\n" + digest + "  joined\n");
+
+  for (const std::string& expect : {digest, upperCase, "@" + list}) {
+    SCOPED_TRACE(expect);
+    std::filesystem::remove(output_);
+    const CommandResult result = RunCli({"join", "--output", output_, "--expect", expect, folder_});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "文件组合成功\n");
+    EXPECT_EQ(ReadFile(output_), Ascending());
+  }
+}
+
+TEST_F(JoinCli, AnotherDigestLeavesAnEarlierOutputUntouched) {
+  WriteFile(output_, "earlier output");
+  const std::string wrong = "0123456789abcdef0123456789abcdef";
+
+  const CommandResult result = RunCli({"join", "--output", output_, "--expect", wrong, folder_});
+
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "parvenel-cli: " + output_ + "的MD5校验值不符:应为" + wrong + ",实为" +
+                            testing::ReferenceMd5HexOfBytes(Ascending()) + "\n");
+  EXPECT_EQ(ReadFile(output_), "earlier output");
+  EXPECT_EQ(testing::SortedNames(dir_.Path()), (std::vector<std::string>{"joined", "pieces"}));
+}
+
+TEST_F(JoinCli, AListWithoutTheOutputsNameJoinsNothing) {
+  const std::string list = dir_ / "sums.md5";
+  WriteFile(list, testing::ReferenceMd5HexOfBytes(Ascending()) + "  other name\n");
+
+  const CommandResult result =
+      RunCli({"join", "--output", output_, "--expect", "@" + list, folder_});
+
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, "parvenel-cli: " + list + "中没有joined的MD5校验值\n");
   EXPECT_FALSE(std::filesystem::exists(output_));
 }
 

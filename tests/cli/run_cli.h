@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace parvenel::testing {
@@ -21,6 +22,10 @@ struct CommandOptions {
 // on Windows).
 CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
                          const CommandOptions& options = {});
+
+// The digest of the file at `path`, or of `bytes`, in hexadecimal, by an MD5 that is not ours.
+std::string ReferenceMd5HexOf(const std::string& path);
+std::string ReferenceMd5HexOfBytes(std::string_view bytes);
 
 // Runs the parvenel-cli built beside the tests.
 CommandResult RunCli(const std::vector<std::string>& arguments, const CommandOptions& options = {});

@@ -128,5 +128,81 @@ TEST_F(SplitCliTest, ErrorsGoToStandardErrorWithExitStatusOne) {
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
 }
 
+TEST_F(SplitCliTest, SumsListsThePiecesFromTheListsFolderAndThenTheSource) {
+  const struct {
+    std::string list;
+    std::string toDest;  // the way from the list's folder to the destination
+  } cases[] = {
+      {dir / "sums.md5", "dest/"},
+      {dir / "dest/sums.md5", ""},
+      {dir / "lists/for the trip/sums.md5", "../../dest/"},
+  };
+  CreateDirectories(dir / "lists/for the trip");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const CommandResult result =
+        RunCli({"split", "--size", "100KB", "--sums", c.list, dir / "source", dir / "dest"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string folder = Lines(result.out)[1];
+    const std::string resultFolder = folder.substr(folder.rfind('/') + 1);
+
+    std::string expected;
+    for (const std::string& piece : SortedNames(folder)) {
+      expected += testing::ReferenceMd5HexOf(folder + "/" + piece) + "  " + c.toDest + resultFolder + "/" +
+                  piece + "\n";
+    }
+    expected += testing::ReferenceMd5HexOf(dir / "source") + "  source\n";
+    EXPECT_EQ(ReadFile(c.list), expected);
+  }
+  // Where the source lies beside the list, md5sum checks every line of it.
+  const CommandResult check =
+      RunCommand("/usr/bin/md5sum", {"-c", "--strict", "sums.md5"}, {dir.Path()});
+  EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+}
+
+TEST_F(SplitCliTest, ASplitThatDoesNotCompleteLeavesTheListAsItWas) {
+  const std::string list = dir / "sums.md5";
+  const struct {
+    std::string source, destination, error;
+  } cases[] = {
+      {dir / "missing", dir / "dest", "parvenel-cli: 待分割文件不存在\n"},
+      {dir / "source", dir / "missing", "parvenel-cli: 目标路径不存在\n"},
+      {dir / "source", "/proc", "parvenel-cli: No such file or directory: /proc/result"},
+  };
+  for (const bool earlierList : {false, true}) {
+    if (earlierList) WriteFile(list, "an earlier list\n");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.error);
+      const CommandResult result =
+          RunCli({"split", "--count", "2", "--sums", list, c.source, c.destination});
+      EXPECT_EQ(result.exitStatus, 1);
+      EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
+      EXPECT_EQ(SortedNames(dir.Path()),
+                (earlierList ? std::vector<std::string>{"dest", "source", "sums.md5"}
+                             : std::vector<std::string>{"dest", "source"}));
+    }
+  }
+  EXPECT_EQ(ReadFile(list), "an earlier list\n");
+}
+
+TEST_F(SplitCliTest, AListThatCannotBeWrittenStopsTheSplitBeforeItStarts) {
+  const struct {
+    std::string list, error;
+  } cases[] = {
+      {dir / "missing/sums.md5",
+       "parvenel-cli: No such file or directory: " + (dir / "missing/sums.md5") + "\n"},
+      {dir / "source", "parvenel-cli: 校验值列表不能是待分割文件\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult result =
+        RunCli({"split", "--count", "2", "--sums", c.list, dir / "source", dir / "dest"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.error);
+  }
+  EXPECT_TRUE(SortedNames(dir / "dest").empty());
+  EXPECT_TRUE(ReadFile(dir / "source") == source);
+}
+
 }  // namespace
 }  // namespace parvenel

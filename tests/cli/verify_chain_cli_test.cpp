@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "run_cli.h"
+#include "temp_dir.h"
+
+namespace parvenel {
+namespace {
+
+using testing::CommandResult;
+using testing::ReadFile;
+using testing::RunCli;
+using testing::RunCommand;
+using testing::WriteFile;
+
+// Split with a list of sums, check the list where it was made, join against it at the far end.
+class VerifyChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A destination whose name md5sum escapes in the list.
+    std::filesystem::create_directories(dir_ / "to\ncarry");
+    std::filesystem::create_directory(dir_ / "far end");
+    WriteFile(dir_ / "big source.bin", source_);
+    const CommandResult split = RunCli({"split", "--size", "1MB", "--sums", dir_ / "sums.md5",
+                                        dir_ / "big source.bin", dir_ / "to\ncarry"});
+    ASSERT_EQ(split.exitStatus, 0) << split.err;
+    pieces_ = split.out.substr(split.out.find('\n') + 1);
+    pieces_ = pieces_.substr(0, pieces_.find("\n文件分割成功"));
+  }
+
+  CommandResult Check() const { return RunCli({"md5", "--check", "sums.md5"}, {dir_.Path()}); }
+
+  CommandResult JoinAtTheFarEnd() const {
+    return RunCli({"join", "--output", dir_ / "far end/big source.bin", "--expect",
+                   "@" + (dir_ / "sums.md5"), pieces_});
+  }
+
+  testing::TempDir dir_;
+  const std::string source_ = testing::RandomBytes(3 * 1024 * 1024 + 17, 12);
+  std::string pieces_;  // the result folder of the split
+};
+
+TEST_F(VerifyChain, TheJoinedFileIsTheSource) {
+  const std::string resultFolder = "\\to\\ncarry/" + pieces_.substr(pieces_.rfind('/') + 1);
+  const CommandResult check = Check();
+  EXPECT_EQ(check.exitStatus, 0) << check.err;
+  EXPECT_EQ(check.out, resultFolder + "/Part01: OK\n" + resultFolder + "/Part02: OK\n" +
+                           resultFolder + "/Part03: OK\n" + resultFolder +
+                           "/Part04: OK\nbig source.bin: OK\n");
+  // md5sum reads the list alike.
+  EXPECT_EQ(RunCommand("/usr/bin/md5sum", {"-c", "--strict", "sums.md5"}, {dir_.Path()}).out,
+            check.out);
+
+  const CommandResult join = JoinAtTheFarEnd();
+
+  EXPECT_EQ(join.exitStatus, 0) << join.err;
+  EXPECT_TRUE(ReadFile(dir_ / "far end/big source.bin") == source_);
+  EXPECT_EQ(RunCommand("/usr/bin/cmp", {dir_ / "big source.bin", dir_ / "far end/big source.bin"})
+                .exitStatus,
+            0);
+}
+
+TEST_F(VerifyChain, ADamagedPieceIsFoundAndJoinsNothing) {
+  ASSERT_EQ(JoinAtTheFarEnd().exitStatus, 0);
+  std::string piece = ReadFile(pieces_ + "/Part03");
+  piece[piece.size() / 2] ^= 0x20;
+  WriteFile(pieces_ + "/Part03", piece);
+
+  const CommandResult check = Check();
+  EXPECT_EQ(check.exitStatus, 1);
+  EXPECT_NE(check.out.find("/Part03: FAILED\n"), std::string::npos) << check.out;
+  EXPECT_EQ(check.err, "parvenel-cli: WARNING: 1 computed checksum did NOT match\n");
+
+  const CommandResult join = JoinAtTheFarEnd();
+  EXPECT_EQ(join.exitStatus, 1);
+  EXPECT_NE(join.err.find("的MD5校验值不符:应为" + testing::ReferenceMd5HexOfBytes(source_)),
+            std::string::npos)
+      << join.err;
+  // The good copy joined before stays.
+  EXPECT_TRUE(ReadFile(dir_ / "far end/big source.bin") == source_);
+}
+
+}  // namespace
+}  // namespace parvenel
