@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,6 +13,12 @@
 #include "platform/files.h"
 
 namespace parvenel {
+
+// How many bytes to read at a time for digesting: enough that the read calls cost little beside
+// the hashing, few enough that the bytes stay in the core's cache from the read to the hashing
+// (and to the write of a copy that digests them: a copy through buffers of mebibytes ran at a
+// fifth of the speed on the machines measured).
+inline constexpr size_t kDigestReadBytes = 256 * 1024;
 
 // The running state of one digest computation.
 struct Md5State {

@@ -5,16 +5,8 @@
 
 namespace parvenel {
 
-namespace {
-
-// Large enough that the read calls cost little beside the hashing, small enough to stay in the
-// core's own cache between the copy from the page cache and the hashing.
-constexpr size_t kReadBlockSize = 256 * 1024;
-
-}  // namespace
-
 // Not a vector: there is no need to zero what the first read overwrites.
-Md5FileReader::Md5FileReader() : block_(new uint8_t[kReadBlockSize]) {}
+Md5FileReader::Md5FileReader() : block_(new uint8_t[kDigestReadBytes]) {}
 
 std::optional<Md5Digest> Md5FileReader::Digest(const std::string& path,
                                                const ReadObserver& observer) {
@@ -29,7 +21,7 @@ std::optional<Md5Digest> Md5FileReader::Digest(File& file, const ReadObserver& o
   int64_t bytesRead = 0;
   Md5State state;
   Md5Start(state);
-  while (const size_t got = file.Read(block_.get(), kReadBlockSize)) {
+  while (const size_t got = file.Read(block_.get(), kDigestReadBytes)) {
     Md5Feed(state, block_.get(), static_cast<uint32_t>(got));
     bytesRead += static_cast<int64_t>(got);
     if (observer && !observer(got)) return std::nullopt;

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "platform/file_error.h"
-#include "run/run_texts.h"
 
 namespace parvenel {
 
 PieceDigester::PieceDigester(File& source, int64_t size)
-    : source_(source), unread_(size), chunk_(new uint8_t[kStepBytes]) {
+    : source_(source), unread_(size), chunk_(new uint8_t[kDigestReadBytes]) {
   Md5Start(piece_);
 }
 
@@ -35,7 +34,7 @@ Md5Digest PieceDigester::FinishSource() { return sourceDigest_.Finish(); }
 void PieceDigester::ReadNextChunk() {
   // The source's digest may still be reading the chunk that is to be overwritten.
   sourceDigest_.Wait();
-  const auto wanted = static_cast<size_t>(std::min(kStepBytes, unread_));
+  const auto wanted = static_cast<size_t>(std::min<int64_t>(kDigestReadBytes, unread_));
   size_t got = 0;
   while (got < wanted) {
     const size_t read = source_.Read(chunk_.get() + got, wanted - got);

@@ -14,7 +14,8 @@ namespace parvenel {
 
 class PieceDigester {
  public:
-  // Will read `size` bytes of `source` from its current position, kStepBytes at a time.
+  // Will read `size` bytes of `source` from its current position, kDigestReadBytes at a
+  // time.
   PieceDigester(File& source, int64_t size);
 
   // Copies the next `count` bytes of the source into `piece` and digests them. A read failure,
