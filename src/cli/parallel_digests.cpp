@@ -1,51 +1,86 @@
 #include "parallel_digests.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "md5/md5_file_reader.h"
 #include "platform/file_error.h"
 
 namespace parvenel::cli {
 
+struct ParallelDigests::Work {
+  explicit Work(std::vector<std::string> files)
+      : paths(std::move(files)), results(paths.size()), arrived(paths.size(), false) {}
+
+  const std::vector<std::string> paths;
+  std::atomic<size_t> nextFile = 0;
+  std::atomic<int64_t> bytesRead = 0;
+  std::atomic<bool> stopping = false;
+  std::mutex mutex;
+  std::condition_variable resultArrived;
+  std::vector<FileDigest> results;
+  std::vector<bool> arrived;  // under mutex
+  size_t arrivedCount = 0;    // under mutex
+};
+
 unsigned WorkersPerCore() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-ParallelDigests::ParallelDigests(const std::vector<std::string>& paths, unsigned workers)
-    : paths_(paths), results_(paths.size()), arrived_(paths.size(), false) {
-  const size_t count = std::min<size_t>(std::max(1u, workers), paths.size());
-  for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+ParallelDigests::ParallelDigests(std::vector<std::string> paths, unsigned workers)
+    : work_(std::make_shared<Work>(std::move(paths))) {
+  const size_t count = std::min<size_t>(std::max(1u, workers), work_->paths.size());
+  for (size_t i = 0; i < count; ++i) workers_.emplace_back(DigestFiles, work_);
 }
 
 ParallelDigests::~ParallelDigests() {
-  stopping_ = true;
-  for (std::thread& worker : workers_) worker.join();
+  work_->stopping = true;
+  bool allArrived;
+  {
+    const std::lock_guard lock(work_->mutex);
+    allArrived = work_->arrivedCount == work_->paths.size();
+  }
+  for (std::thread& worker : workers_) {
+    if (allArrived) {
+      worker.join();
+    } else {
+      worker.detach();
+    }
+  }
 }
 
 const FileDigest* ParallelDigests::WaitFor(size_t index, std::chrono::milliseconds timeout) {
-  std::unique_lock lock(mutex_);
-  if (!resultArrived_.wait_for(lock, timeout, [&] { return arrived_[index]; })) return nullptr;
-  return &results_[index];
+  std::unique_lock lock(work_->mutex);
+  const bool arrived =
+      work_->resultArrived.wait_for(lock, timeout, [&] { return work_->arrived[index]; });
+  return arrived ? &work_->results[index] : nullptr;
 }
 
-void ParallelDigests::Work() {
+int64_t ParallelDigests::BytesRead() const {
+  return work_->bytesRead.load(std::memory_order_relaxed);
+}
+
+void ParallelDigests::DigestFiles(const std::shared_ptr<Work>& work) {
   Md5FileReader reader;
-  const auto countBytes = [this](size_t bytes) {
-    bytesRead_.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
-    return !stopping_.load(std::memory_order_relaxed);
+  const auto countBytes = [&work](size_t bytes) {
+    work->bytesRead.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
+    return !work->stopping.load(std::memory_order_relaxed);
   };
-  for (size_t index; (index = nextFile_++) < paths_.size() && !stopping_;) {
+  for (size_t index; (index = work->nextFile++) < work->paths.size() && !work->stopping;) {
     FileDigest result;
     try {
-      result.Digest = reader.Digest(paths_[index], countBytes);
+      result.Digest = reader.Digest(work->paths[index], countBytes);
       if (!result.Digest) return;  // stopped
     } catch (const FileError& error) {
       result.Error = error.what();
     }
     {
-      const std::lock_guard lock(mutex_);
-      results_[index] = std::move(result);
-      arrived_[index] = true;
+      const std::lock_guard lock(work->mutex);
+      work->results[index] = std::move(result);
+      work->arrived[index] = true;
+      ++work->arrivedCount;
     }
-    resultArrived_.notify_all();
+    work->resultArrived.notify_all();
   }
 }
 

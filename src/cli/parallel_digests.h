@@ -2,11 +2,9 @@
 // handed over in the files' own order.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,31 +24,27 @@ unsigned WorkersPerCore();
 
 class ParallelDigests {
  public:
-  // Starts digesting `paths`, which must outlive the object, on `workers` threads (at least one,
-  // never more than there are files). Each worker takes the next file not taken yet.
-  ParallelDigests(const std::vector<std::string>& paths, unsigned workers);
-  // Stops the workers after the read each is doing and waits for them.
+  // Starts digesting `paths` on `workers` threads (at least one, never more than there are
+  // files). Each worker takes the next file that no other has taken.
+  ParallelDigests(std::vector<std::string> paths, unsigned workers);
+  // Once every result is in, waits for the workers. Before that, tells them to stop after the
+  // read each is doing and leaves them to it, so that a worker waiting on a file that never
+  // comes (a FIFO without a writer) does not hold up a stop.
   ~ParallelDigests();
   ParallelDigests(const ParallelDigests&) = delete;
   ParallelDigests& operator=(const ParallelDigests&) = delete;
 
-  // The result for paths[index] once it is there, waiting for it at most `timeout`; null when
-  // it is not there yet. It stays valid as long as the object.
+  // The result for the file at `index` once it is in, waiting for it at most `timeout`; null
+  // when it is not in yet. It stays valid as long as the object.
   const FileDigest* WaitFor(size_t index, std::chrono::milliseconds timeout);
   // Bytes the workers have read so far, of files finished or not.
-  int64_t BytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
+  int64_t BytesRead() const;
 
  private:
-  void Work();
+  struct Work;
+  static void DigestFiles(const std::shared_ptr<Work>& work);
 
-  const std::vector<std::string>& paths_;
-  std::atomic<size_t> nextFile_ = 0;
-  std::atomic<int64_t> bytesRead_ = 0;
-  std::atomic<bool> stopping_ = false;
-  std::mutex mutex_;
-  std::condition_variable resultArrived_;
-  std::vector<FileDigest> results_;
-  std::vector<bool> arrived_;  // under mutex_
+  std::shared_ptr<Work> work_;  // shared with the workers, which may outlive the object
   std::vector<std::thread> workers_;
 };
 
