@@ -27,7 +27,7 @@ void ReportEntry(const ChecksumEntry& entry, const FileDigest& result, CheckRepo
                  CheckCounts& counts) {
   const bool lines = report != CheckReport::kStatusOnly;
   if (!result.Digest) {
-    std::cout.flush();  // keeps the two streams in order when they share a terminal
+    // Standard error flushes standard output first: the two stay in order on one terminal.
     std::cerr << "parvenel-cli: " << result.Error << '\n';
     if (lines) std::cout << ReportedName(entry.Name) << ": FAILED open or read\n";
     ++counts.unreadable;
@@ -51,12 +51,10 @@ int CheckLists(const std::vector<std::string>& lists, CheckReport report) {
     try {
       list = reader.Read(path);
     } catch (const FileError& error) {
-      std::cout.flush();
       std::cerr << "parvenel-cli: " << error.what() << '\n';
       status = kExitError;
       continue;
     }
-    std::cout.flush();
     if (list.Entries.empty()) {
       std::cerr << "parvenel-cli: " << path << ": no properly formatted checksum lines found\n";
       status = kExitError;
@@ -71,7 +69,6 @@ int CheckLists(const std::vector<std::string>& lists, CheckReport report) {
         });
     if (!finished) return host.StoppedExitStatus();
     if (report != CheckReport::kStatusOnly) {
-      std::cout.flush();
       Warn(list.ImproperLines, "line is improperly formatted", "lines are improperly formatted");
       Warn(counts.unreadable, "listed file could not be read", "listed files could not be read");
       Warn(counts.mismatched, "computed checksum did NOT match",
