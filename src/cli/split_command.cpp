@@ -68,6 +68,15 @@ class SplitTerminalHost : public TerminalRunHost {
   const SplitState& state_;
 };
 
+// The list of --sums, opened before the split so that one that cannot be written stops it before
+// any piece is made; it comes into place only once the split completed.
+std::optional<ReplacementFile> OpenSumsList(const SplitArguments& arguments) {
+  if (!arguments.sums) return std::nullopt;
+  if (SameFile(*arguments.sums, arguments.source))
+    throw std::runtime_error("校验值列表不能是待分割文件");
+  return std::optional<ReplacementFile>(std::in_place, *arguments.sums);
+}
+
 int RunSplit(const SplitArguments& arguments) {
   SplitOptions options;
   options.SourcePath = arguments.source;
@@ -80,14 +89,7 @@ int RunSplit(const SplitArguments& arguments) {
   } else {
     options.CountValue = arguments.count;
   }
-  // The list's folder is checked before any piece is made; the list comes into place only once
-  // the split completed.
-  std::optional<ReplacementFile> list;
-  if (arguments.sums) {
-    if (SameFile(*arguments.sums, arguments.source))
-      throw std::runtime_error("校验值列表不能是待分割文件");
-    list.emplace(*arguments.sums);
-  }
+  std::optional<ReplacementFile> list = OpenSumsList(arguments);
   SplitDigests digests;
   SplitState state;
   SplitTerminalHost host(state);
