@@ -14,27 +14,25 @@ BackgroundMd5::~BackgroundMd5() {
     const std::lock_guard lock(mutex_);
     quit_ = true;
   }
-  workArrived_.notify_one();
+  partArrived_.notify_one();
   thread_.join();
 }
 
 void BackgroundMd5::Feed(const void* bytes, size_t length) {
-  Wait();
   {
     const std::lock_guard lock(mutex_);
-    pending_ = static_cast<const uint8_t*>(bytes);
-    pendingLength_ = length;
+    pending_.push_back({static_cast<const uint8_t*>(bytes), length});
   }
-  workArrived_.notify_one();
+  partArrived_.notify_one();
 }
 
-void BackgroundMd5::Wait() {
+void BackgroundMd5::WaitUntilPending(size_t most) {
   std::unique_lock lock(mutex_);
-  workDone_.wait(lock, [this] { return pending_ == nullptr; });
+  partAbsorbed_.wait(lock, [&] { return pending_.size() <= most; });
 }
 
 Md5Digest BackgroundMd5::Finish() {
-  Wait();
+  WaitUntilPending(0);
   const Md5Digest digest = Md5Finish(state_);
   Md5Start(state_);
   return digest;
@@ -43,21 +41,20 @@ Md5Digest BackgroundMd5::Finish() {
 void BackgroundMd5::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    // Bytes handed over are absorbed even when the end is asked for meanwhile.
-    workArrived_.wait(lock, [this] { return pending_ != nullptr || quit_; });
-    if (pending_ == nullptr) return;
-    const uint8_t* bytes = pending_;
-    size_t length = pendingLength_;
+    // Parts handed over are absorbed even when the end is asked for meanwhile.
+    partArrived_.wait(lock, [this] { return !pending_.empty() || quit_; });
+    if (pending_.empty()) return;
+    const Part part = pending_.front();
     lock.unlock();
-    while (length > 0) {
-      const auto part = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX & ~size_t{63}));
-      Md5Feed(state_, bytes, part);
-      bytes += part;
-      length -= part;
+    for (size_t done = 0; done < part.length;) {
+      const auto length =
+          static_cast<uint32_t>(std::min<size_t>(part.length - done, UINT32_MAX & ~size_t{63}));
+      Md5Feed(state_, part.bytes + done, length);
+      done += length;
     }
     lock.lock();
-    pending_ = nullptr;
-    workDone_.notify_all();
+    pending_.pop_front();
+    partAbsorbed_.notify_all();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -16,29 +17,34 @@ class BackgroundMd5 {
  public:
   // Starts the thread, with nothing absorbed yet.
   BackgroundMd5();
-  // Waits for the bytes handed over, then ends the thread.
+  // Waits for the parts handed over, then ends the thread.
   ~BackgroundMd5();
   BackgroundMd5(const BackgroundMd5&) = delete;
   BackgroundMd5& operator=(const BackgroundMd5&) = delete;
 
-  // Waits for the bytes handed over before, then starts absorbing `length` bytes at `bytes` and
-  // returns at once; they must stay as they are until the next Wait() returns.
+  // Hands over the next `length` bytes at `bytes` and returns at once; they are absorbed after
+  // the parts handed over before, and must stay as they are until a wait says so.
   void Feed(const void* bytes, size_t length);
-  // Returns once every byte handed over has been absorbed.
-  void Wait();
+  // Returns once no more than `most` of the parts handed over are still to be absorbed: all but
+  // the last `most` of them have been.
+  void WaitUntilPending(size_t most);
   // The digest of every byte handed over, once absorbed; the digest then starts over.
   Md5Digest Finish();
 
  private:
+  struct Part {
+    const uint8_t* bytes;
+    size_t length;
+  };
+
   void Run();
 
   std::mutex mutex_;
-  std::condition_variable workArrived_;
-  std::condition_variable workDone_;
-  const uint8_t* pending_ = nullptr;  // bytes handed over and not yet absorbed
-  size_t pendingLength_ = 0;
+  std::condition_variable partArrived_;
+  std::condition_variable partAbsorbed_;
+  std::deque<Part> pending_;  // the first one is being absorbed
   bool quit_ = false;
-  Md5State state_;  // the thread's own while bytes are pending
+  Md5State state_;  // the thread's own while parts are pending
   std::thread thread_;
 };
 

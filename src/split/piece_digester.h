@@ -30,9 +30,15 @@ class PieceDigester {
  private:
   void ReadNextChunk();
 
+  // Chunks the source's digest may still be reading while the next ones are read and copied, so
+  // that a late start of its thread does not hold up the copy.
+  static constexpr size_t kChunks = 4;
+
   File& source_;
   int64_t unread_;
-  std::unique_ptr<uint8_t[]> chunk_;
+  std::unique_ptr<uint8_t[]> chunks_;  // kChunks of kDigestReadBytes
+  size_t chunksRead_ = 0;
+  uint8_t* chunk_ = nullptr;  // the chunk being copied
   size_t chunkLength_ = 0;
   size_t chunkCopied_ = 0;
   Md5State piece_;
