@@ -101,7 +101,14 @@ TEST_P(JoinCliFailure, ExitsWithTheStatusAndWritesNothing) {
 
   EXPECT_EQ(result.exitStatus, GetParam().exitStatus) << result.err;
   if (GetParam().exitStatus == 1) {
-    EXPECT_EQ(result.err, "parvenel-cli: " + std::string(GetParam().error) + "\n");
+    const std::string error = "parvenel-cli: " + std::string(GetParam().error) + "\n";
+    // "{reason}" stands for the system's own text, which differs between systems.
+    if (const size_t reason = error.find("{reason}"); reason != std::string::npos) {
+      EXPECT_TRUE(result.err.starts_with(error.substr(0, reason))) << result.err;
+      EXPECT_TRUE(result.err.ends_with(error.substr(reason + 8))) << result.err;
+    } else {
+      EXPECT_EQ(result.err, error);
+    }
   }
   // Nothing at all beside the pieces: no output, no temporary file.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
@@ -122,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ExpectMissingList",
                     {"--output", "{out}", "--expect", "@missing.md5", "{dir}/pieces"},
                     1,
-                    "No such file or directory: missing.md5"},
+                    "{reason}: missing.md5"},
         FailureCase{"MissingPiece",
                     {"--output", "{out}", "--pieces", "{dir}/pieces/Part01", "Part99"},
                     1,

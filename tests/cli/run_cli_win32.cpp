@@ -53,7 +53,7 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   startup.hStdInput = InheritedFile("NUL", GENERIC_READ, OPEN_EXISTING);
   startup.hStdOutput = InheritedFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
   startup.hStdError = options.mergeStreams ? startup.hStdOutput
-                                            : InheritedFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+                                           : InheritedFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
   const std::wstring workingDirectory = WideText(options.workingDirectory);
   PROCESS_INFORMATION child{};
   const bool started =

@@ -144,20 +144,22 @@ TEST_F(SplitCliTest, SumsListsThePiecesFromTheListsFolderAndThenTheSource) {
         RunCli({"split", "--size", "100KB", "--sums", c.list, dir / "source", dir / "dest"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const std::string folder = Lines(result.out)[1];
-    const std::string resultFolder = folder.substr(folder.rfind('/') + 1);
+    const std::string resultFolder = FileNameOf(folder);
 
     std::string expected;
     for (const std::string& piece : SortedNames(folder)) {
-      expected += testing::ReferenceMd5HexOf(folder + "/" + piece) + "  " + c.toDest + resultFolder + "/" +
-                  piece + "\n";
+      expected += testing::ReferenceMd5HexOf(folder + "/" + piece) + "  " + c.toDest +
+                  resultFolder + "/" + piece + "\n";
     }
     expected += testing::ReferenceMd5HexOf(dir / "source") + "  source\n";
     EXPECT_EQ(ReadFile(c.list), expected);
   }
+#ifndef _WIN32
   // Where the source lies beside the list, md5sum checks every line of it.
   const CommandResult check =
       RunCommand("/usr/bin/md5sum", {"-c", "--strict", "sums.md5"}, {dir.Path()});
   EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+#endif
 }
 
 TEST_F(SplitCliTest, ASplitThatDoesNotCompleteLeavesTheListAsItWas) {
@@ -167,7 +169,9 @@ TEST_F(SplitCliTest, ASplitThatDoesNotCompleteLeavesTheListAsItWas) {
   } cases[] = {
       {dir / "missing", dir / "dest", "parvenel-cli: 待分割文件不存在\n"},
       {dir / "source", dir / "missing", "parvenel-cli: 目标路径不存在\n"},
+#ifndef _WIN32
       {dir / "source", "/proc", "parvenel-cli: No such file or directory: /proc/result"},
+#endif
   };
   for (const bool earlierList : {false, true}) {
     if (earlierList) WriteFile(list, "an earlier list\n");
@@ -186,19 +190,20 @@ TEST_F(SplitCliTest, ASplitThatDoesNotCompleteLeavesTheListAsItWas) {
 }
 
 TEST_F(SplitCliTest, AListThatCannotBeWrittenStopsTheSplitBeforeItStarts) {
+  // The system's reason for the missing folder comes first; the message ends in the list's path.
   const struct {
-    std::string list, error;
+    std::string list, errorEnd;
   } cases[] = {
-      {dir / "missing/sums.md5",
-       "parvenel-cli: No such file or directory: " + (dir / "missing/sums.md5") + "\n"},
-      {dir / "source", "parvenel-cli: 校验值列表不能是待分割文件\n"},
+      {dir / "missing/sums.md5", ": " + (dir / "missing/sums.md5") + "\n"},
+      {dir / "source", "校验值列表不能是待分割文件\n"},
   };
   for (const auto& c : cases) {
     const CommandResult result =
         RunCli({"split", "--count", "2", "--sums", c.list, dir / "source", dir / "dest"});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, c.error);
+    EXPECT_TRUE(result.err.starts_with("parvenel-cli: ")) << result.err;
+    EXPECT_TRUE(result.err.ends_with(c.errorEnd)) << result.err;
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
   EXPECT_TRUE(ReadFile(dir / "source") == source);

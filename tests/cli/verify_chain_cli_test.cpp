@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/path_text.h"
 #include "run_cli.h"
 #include "temp_dir.h"
 
@@ -15,16 +16,25 @@ using testing::RunCli;
 using testing::RunCommand;
 using testing::WriteFile;
 
+#ifdef _WIN32
+// Windows allows no newline in a name.
+constexpr char kCarryFolder[] = "to carry";
+constexpr char kCarryFolderInList[] = "to carry";
+#else
+// A destination whose name md5sum escapes in the list.
+constexpr char kCarryFolder[] = "to\ncarry";
+constexpr char kCarryFolderInList[] = "\\to\\ncarry";
+#endif
+
 // Split with a list of sums, check the list where it was made, join against it at the far end.
 class VerifyChain : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A destination whose name md5sum escapes in the list.
-    std::filesystem::create_directories(dir_ / "to\ncarry");
+    std::filesystem::create_directories(dir_ / kCarryFolder);
     std::filesystem::create_directory(dir_ / "far end");
     WriteFile(dir_ / "big source.bin", source_);
     const CommandResult split = RunCli({"split", "--size", "1MB", "--sums", dir_ / "sums.md5",
-                                        dir_ / "big source.bin", dir_ / "to\ncarry"});
+                                        dir_ / "big source.bin", dir_ / kCarryFolder});
     ASSERT_EQ(split.exitStatus, 0) << split.err;
     pieces_ = split.out.substr(split.out.find('\n') + 1);
     pieces_ = pieces_.substr(0, pieces_.find("\n文件分割成功"));
@@ -43,23 +53,27 @@ class VerifyChain : public ::testing::Test {
 };
 
 TEST_F(VerifyChain, TheJoinedFileIsTheSource) {
-  const std::string resultFolder = "\\to\\ncarry/" + pieces_.substr(pieces_.rfind('/') + 1);
+  const std::string resultFolder = kCarryFolderInList + ("/" + FileNameOf(pieces_));
   const CommandResult check = Check();
   EXPECT_EQ(check.exitStatus, 0) << check.err;
   EXPECT_EQ(check.out, resultFolder + "/Part01: OK\n" + resultFolder + "/Part02: OK\n" +
                            resultFolder + "/Part03: OK\n" + resultFolder +
                            "/Part04: OK\nbig source.bin: OK\n");
+#ifndef _WIN32
   // md5sum reads the list alike.
   EXPECT_EQ(RunCommand("/usr/bin/md5sum", {"-c", "--strict", "sums.md5"}, {dir_.Path()}).out,
             check.out);
+#endif
 
   const CommandResult join = JoinAtTheFarEnd();
 
   EXPECT_EQ(join.exitStatus, 0) << join.err;
   EXPECT_TRUE(ReadFile(dir_ / "far end/big source.bin") == source_);
+#ifndef _WIN32
   EXPECT_EQ(RunCommand("/usr/bin/cmp", {dir_ / "big source.bin", dir_ / "far end/big source.bin"})
                 .exitStatus,
             0);
+#endif
 }
 
 TEST_F(VerifyChain, ADamagedPieceIsFoundAndJoinsNothing) {

@@ -10,8 +10,8 @@
 namespace parvenel {
 namespace {
 
-using testing::ReferenceMd5;
 using testing::RandomBytes;
+using testing::ReferenceMd5;
 
 TEST(BackgroundMd5, DigestsEveryPartHandedOverAndStartsOverAfterFinish) {
   const std::string bytes = RandomBytes(3 * 1024 * 1024 + 77, 4);

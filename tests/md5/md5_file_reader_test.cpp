@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "reference_md5.h"
 #include "platform/file_error.h"
+#include "reference_md5.h"
 #include "temp_dir.h"
 
 namespace parvenel {
 namespace {
 
-using testing::ReferenceMd5;
 using testing::RandomBytes;
+using testing::ReferenceMd5;
 using testing::WriteFile;
 
 TEST(Md5FileReader, DigestsFileAfterFileWithOneReader) {
