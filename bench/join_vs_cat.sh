@@ -5,11 +5,8 @@
 # Usage: bench/join_vs_cat.sh [PARVENEL_CLI] (default build/src/cli/parvenel-cli); ROUNDS=N.
 set -euo pipefail
 
-cli=$(realpath "${1:-build/src/cli/parvenel-cli}")
-rounds=${ROUNDS:-9}
-work=$(mktemp -d "${TMPDIR:-/tmp}/parvenel-join-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-trap 'exit 130' INT TERM
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_begin join 9 "${1:-}"
 
 pieces=()
 for i in 01 02 03 04 05 06 07 08 09 10; do
@@ -19,17 +16,11 @@ done
 cat "${pieces[@]}" >/dev/null # into the page cache
 output_bytes=$((10 * 100 * 1024 * 1024))
 
-# The machine hands freed memory back to its host; the first writes into such memory are slow.
-# Touching the output's size plus 2 GiB first gives both commands memory that is at hand.
-touch_memory() {
-  python3 -c 'import sys; bytearray(int(sys.argv[1]))' $((output_bytes + 2 * 1024 * 1024 * 1024))
-}
-
 # Runs one command under /usr/bin/time -v; prints "<nanoseconds> <peak RSS KiB>".
 timed() {
   rm -f "$work/out"
   sync
-  touch_memory
+  touch_memory $((output_bytes + 2 * 1024 * 1024 * 1024))
   local start end
   start=$(date +%s%N)
   /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null
@@ -46,19 +37,7 @@ fi
 run_ours() { timed "$cli" join --output "$work/out" --pieces "${pieces[@]}"; }
 run_cat() { timed sh -c 'out=$1; shift; exec cat "$@" >"$out"' sh "$work/out" "${pieces[@]}"; }
 
-# Whichever command runs first in a pair is slower here (cat against itself reads 1.1x), so the
-# pairs alternate: ours, cat, cat, ours, ours, cat...
-ours=()
-theirs=()
-for ((round = 1; round <= rounds; round++)); do
-  if ((round % 2 == 1)); then
-    ours+=("$(run_ours)")
-    theirs+=("$(run_cat)")
-  else
-    theirs+=("$(run_cat)")
-    ours+=("$(run_ours)")
-  fi
-done
+interleave run_ours run_cat
 rm -f "$work/out"
 
 python3 - "$rounds" "${ours[@]}" "${theirs[@]}" <<'PY'

@@ -1,39 +1,27 @@
 #!/usr/bin/env bash
 # Splits one cached 1 GiB file with `parvenel-cli split` and with GNU `split -b`, into 100 MiB
-# pieces and into 64 KiB pieces (16,384 files), interleaved (ours, split, ours, split...), and
-# prints the median times and the median ratio ours/split with its min-max; then the peak
-# resident memory of `parvenel-cli split` for a 1 GiB and a 4 GiB source.
+# pieces and into 64 KiB pieces (16,384 files), interleaved in rounds, and prints the median
+# times and the median ratio ours/split with its min-max; then the peak resident memory of
+# `parvenel-cli split` for a 1 GiB and a 4 GiB source.
 # Usage: bench/split_vs_gnu.sh [PARVENEL_CLI] (default build/src/cli/parvenel-cli); ROUNDS=N.
 # Needs about 10 GB free below ${TMPDIR:-/tmp}.
 set -euo pipefail
-
-cli=$(realpath "${1:-build/src/cli/parvenel-cli}")
-rounds=${ROUNDS:-7}
-work=$(mktemp -d "${TMPDIR:-/tmp}/parvenel-split-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bench_begin split 7 "${1:-}"
 mib=$((1024 * 1024))
 gib=$((1024 * mib))
 
 head -c "$gib" /dev/urandom >"$work/source"
 mkdir "$work/out"
 
-# The machine hands freed memory back to its host, and the first writes into such memory are
-# slow; touching the output's size plus 2 GiB before each round gives every run memory at hand.
-touch_memory() {
-  python3 -c 'import sys; b = b"\1" * int(sys.argv[1])' $((gib + 2 * gib))
-}
-
-# Runs a command after emptying the output folder; prints its wall time in nanoseconds.
+# Runs a command after emptying the output folder, with the source cached and memory at hand for
+# the pieces; prints its wall time in nanoseconds.
 timed() {
   rm -rf "$work/out" && mkdir "$work/out"
   sync
-  cat "$work/source" >/dev/null # cached
-  touch_memory
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null
-  end=$(date +%s%N)
-  echo $((end - start))
+  cat "$work/source" >/dev/null
+  touch_memory $((3 * gib))
+  wall_ns "$@"
 }
 
 # Checks that the last run's pieces, in name order, are the source.
@@ -44,26 +32,16 @@ check_pieces() {
   fi
 }
 
+our_split() { timed "$cli" split --size "$our_size" "$work/source" "$work/out"; }
+gnu_split() { timed split -b "$gnu_size" -d -a "$gnu_suffix_length" "$work/source" "$work/out/Part"; }
+
 # compare LABEL OUR_SIZE GNU_SIZE GNU_SUFFIX_LENGTH
 compare() {
-  local label=$1 ours=() gnu=()
-  for ((round = 1; round <= rounds; round++)); do
-    ours+=("$(timed "$cli" split --size "$2" "$work/source" "$work/out")")
-    ((round == 1)) && check_pieces parvenel-cli
-    gnu+=("$(timed split -b "$3" -d -a "$4" "$work/source" "$work/out/Part")")
-    ((round == 1)) && check_pieces "GNU split"
-  done
-  python3 - "$label" "$rounds" "${ours[@]}" "${gnu[@]}" <<'PY'
-import statistics, sys
-label, rounds = sys.argv[1], int(sys.argv[2])
-ours = [int(x) / 1e9 for x in sys.argv[3:3 + rounds]]
-gnu = [int(x) / 1e9 for x in sys.argv[3 + rounds:]]
-ratios = [o / g for o, g in zip(ours, gnu)]
-print(f"{label}: median parvenel-cli {statistics.median(ours):.3f} s, "
-      f"GNU split {statistics.median(gnu):.3f} s; ratio ours/split median "
-      f"{statistics.median(ratios):.3f}x (min {min(ratios):.3f}x, max {max(ratios):.3f}x), "
-      f"{rounds} interleaved rounds")
-PY
+  our_size=$2 gnu_size=$3 gnu_suffix_length=$4
+  our_split >/dev/null && check_pieces parvenel-cli
+  gnu_split >/dev/null && check_pieces "GNU split"
+  interleave our_split gnu_split
+  summarize "$1" parvenel-cli "GNU split"
 }
 
 echo "1 GiB cached source"
