@@ -1,3 +1,5 @@
+#include "run_cli_posix.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -5,19 +7,15 @@
 
 #include <stdexcept>
 
-#include "run_cli.h"
 #include "temp_dir.h"
 
 extern char** environ;
 
 namespace parvenel::testing {
 
-CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
-                         const CommandOptions& options) {
-  TempDir capture;
-  const std::string outPath = capture / "out";
-  const std::string errPath = capture / "err";
-
+pid_t StartCommand(const std::string& program, const std::vector<std::string>& arguments,
+                   const CommandOptions& options, const std::string& outPath,
+                   const std::string& errPath) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -43,11 +41,22 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
+  return child;
+}
 
+int ExitStatusOf(pid_t child) {
   int status = 0;
-  if (waitpid(child, &status, 0) != child) throw std::runtime_error("lost " + program);
+  if (waitpid(child, &status, 0) != child) throw std::runtime_error("lost a child process");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
+                         const CommandOptions& options) {
+  TempDir capture;
+  const std::string outPath = capture / "out";
+  const std::string errPath = capture / "err";
   CommandResult result;
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exitStatus = ExitStatusOf(StartCommand(program, arguments, options, outPath, errPath));
   result.out = ReadFile(outPath);
   if (!options.mergeStreams) result.err = ReadFile(errPath);
   return result;

@@ -1,21 +1,15 @@
 // parvenel-cli under signals and odd paths: whatever moment a signal comes, a run either
 // completes or stops with nothing of the output in place, and paths mean what they say.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
 
-#include "run_cli.h"
+#include "run_cli_posix.h"
 #include "temp_dir.h"
-
-extern char** environ;
 
 namespace parvenel {
 namespace {
@@ -34,24 +28,11 @@ constexpr size_t kMiB = 1024 * 1024;
 // ended by then, and returns its exit status.
 int ExitStatusWhenSignalled(const std::vector<std::string>& arguments, int signal,
                             std::chrono::microseconds delay) {
-  std::vector<std::string> text = {PARVENEL_CLI_PATH};
-  text.insert(text.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : text) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  const pid_t child =
+      testing::StartCommand(PARVENEL_CLI_PATH, arguments, {}, "/dev/null", "/dev/null");
   std::this_thread::sleep_for(delay);
   ::kill(child, signal);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return testing::ExitStatusOf(child);
 }
 
 // How long a run of parvenel-cli takes here, so that signals fall inside runs.
