@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #include "md5/md5_file_reader.h"
 #include "platform/file_error.h"
@@ -11,8 +12,7 @@
 namespace parvenel::cli {
 
 struct ParallelDigests::Work {
-  explicit Work(std::vector<std::string> files)
-      : paths(std::move(files)), results(paths.size()), arrived(paths.size(), false) {}
+  explicit Work(std::vector<std::string> files) : paths(std::move(files)), results(paths.size()) {}
 
   const std::vector<std::string> paths;
   std::atomic<size_t> nextFile = 0;
@@ -20,9 +20,8 @@ struct ParallelDigests::Work {
   std::atomic<bool> stopping = false;
   std::mutex mutex;
   std::condition_variable resultArrived;
-  std::vector<FileDigest> results;
-  std::vector<bool> arrived;  // under mutex
-  size_t arrivedCount = 0;    // under mutex
+  std::vector<std::optional<FileDigest>> results;  // under mutex; each set once it is in
+  size_t arrivedCount = 0;                         // under mutex
 };
 
 unsigned WorkersPerCore() { return std::max(1u, std::thread::hardware_concurrency()); }
@@ -51,9 +50,9 @@ ParallelDigests::~ParallelDigests() {
 
 const FileDigest* ParallelDigests::WaitFor(size_t index, std::chrono::milliseconds timeout) {
   std::unique_lock lock(work_->mutex);
-  const bool arrived =
-      work_->resultArrived.wait_for(lock, timeout, [&] { return work_->arrived[index]; });
-  return arrived ? &work_->results[index] : nullptr;
+  const bool arrived = work_->resultArrived.wait_for(
+      lock, timeout, [&] { return work_->results[index].has_value(); });
+  return arrived ? &*work_->results[index] : nullptr;
 }
 
 int64_t ParallelDigests::BytesRead() const {
@@ -77,7 +76,6 @@ void ParallelDigests::DigestFiles(const std::shared_ptr<Work>& work) {
     {
       const std::lock_guard lock(work->mutex);
       work->results[index] = std::move(result);
-      work->arrived[index] = true;
       ++work->arrivedCount;
     }
     work->resultArrived.notify_all();

@@ -1,7 +1,5 @@
 #include "md5/background_md5.h"
 
-#include <algorithm>
-
 namespace parvenel {
 
 BackgroundMd5::BackgroundMd5() {
@@ -46,12 +44,7 @@ void BackgroundMd5::Run() {
     if (pending_.empty()) return;
     const Part part = pending_.front();
     lock.unlock();
-    for (size_t done = 0; done < part.length;) {
-      const auto length =
-          static_cast<uint32_t>(std::min<size_t>(part.length - done, UINT32_MAX & ~size_t{63}));
-      Md5Feed(state_, part.bytes + done, length);
-      done += length;
-    }
+    Md5FeedAll(state_, part.bytes, part.length);
     lock.lock();
     pending_.pop_front();
     partAbsorbed_.notify_all();

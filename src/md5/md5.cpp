@@ -149,17 +149,6 @@ void Compress(uint32_t chain[4], const uint8_t* data, size_t blocks) {
   chain[3] = d0;
 }
 
-// Feeds inputs longer than one call of Md5Feed takes.
-void FeedAll(Md5State& state, const uint8_t* bytes, size_t length) {
-  constexpr size_t kMaxPart = size_t{1} << 31;
-  while (length > 0) {
-    const size_t part = length < kMaxPart ? length : kMaxPart;
-    Md5Feed(state, bytes, static_cast<uint32_t>(part));
-    bytes += part;
-    length -= part;
-  }
-}
-
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -219,12 +208,23 @@ Md5Digest Md5Finish(Md5State& state) {
   return digest;
 }
 
+void Md5FeedAll(Md5State& state, const void* bytes, size_t length) {
+  constexpr size_t kMaxPart = size_t{1} << 31;
+  const auto* next = static_cast<const uint8_t*>(bytes);
+  while (length > 0) {
+    const size_t part = length < kMaxPart ? length : kMaxPart;
+    Md5Feed(state, next, static_cast<uint32_t>(part));
+    next += part;
+    length -= part;
+  }
+}
+
 void Md5Block(Md5State& state, const uint8_t* block) { Compress(state.state, block, 1); }
 
 Md5Digest Md5OfText(std::string_view text) {
   Md5State state;
   Md5Start(state);
-  FeedAll(state, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  Md5FeedAll(state, text.data(), text.size());
   return Md5Finish(state);
 }
 

@@ -33,8 +33,11 @@ using Md5Digest = std::array<uint8_t, 16>;
 // Sets the initial chaining values, a zero count and a zeroed buffer.
 void Md5Start(Md5State& state);
 
-// Absorbs `length` bytes from `bytes`; longer inputs are fed in several calls.
+// Absorbs `length` bytes from `bytes`; longer inputs take several calls (Md5FeedAll).
 void Md5Feed(Md5State& state, const void* bytes, uint32_t length);
+
+// Md5Feed for inputs of any length, in as many calls as it takes.
+void Md5FeedAll(Md5State& state, const void* bytes, size_t length);
 
 // Pads, appends the bit count and returns the digest; then zeroes all of `state`.
 Md5Digest Md5Finish(Md5State& state);
