@@ -1,11 +1,41 @@
 #include "platform/files.h"
 
+#include <utility>
+
 #include "platform/fault_hooks.h"
 #include "platform/file_error.h"
 
 // The parts of files.h that every system shares; the rest is in files_<system>.cpp.
 
 namespace parvenel {
+
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoFileHandle)), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (IsOpen()) Release(handle_);
+    handle_ = std::exchange(other.handle_, kNoFileHandle);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (IsOpen()) Release(handle_);
+}
+
+void File::Close() {
+  if (!IsOpen()) return;
+  const FileHandle handle = std::exchange(handle_, kNoFileHandle);
+  if (faults::Armed()) [[unlikely]] {
+    if (const auto error = faults::DueError(FileOperation::kClose, path_)) {
+      Release(handle);
+      ThrowSystemError(*error, path_);
+    }
+  }
+  CloseReporting(handle, path_);
+}
 
 size_t File::Read(void* buffer, size_t length) {
   if (faults::Armed()) [[unlikely]]

@@ -52,6 +52,9 @@ class File {
   friend class ReplacementFile;
 
   File(FileHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  // The system's close: ignoring its failure, for a file given up; reporting it, for Close.
+  static void Release(FileHandle handle) noexcept;
+  static void CloseReporting(FileHandle handle, const std::string& path);
   // Read and Write without the fault seam, for the copier, which strikes once per copy itself.
   size_t ReadRaw(void* buffer, size_t length);
   void WriteAll(const void* buffer, size_t length);

@@ -74,24 +74,6 @@ File File::CreateNew(const std::string& path) {
   return File(OpenOrThrow(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW), path);
 }
 
-File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = kNoFileHandle;
-}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (IsOpen()) ::close(Fd(handle_));
-    handle_ = other.handle_;
-    path_ = std::move(other.path_);
-    other.handle_ = kNoFileHandle;
-  }
-  return *this;
-}
-
-File::~File() {
-  if (IsOpen()) ::close(Fd(handle_));
-}
-
 int64_t File::Size() const {
   struct stat info;
   if (::fstat(Fd(handle_), &info) != 0) ThrowSystemError(errno, path_);
@@ -119,18 +101,11 @@ void File::WriteAll(const void* buffer, size_t length) {
   }
 }
 
-void File::Close() {
-  if (!IsOpen()) return;
-  const int fd = Fd(handle_);
-  handle_ = kNoFileHandle;
-  if (faults::Armed()) [[unlikely]] {
-    if (const auto error = faults::DueError(FileOperation::kClose, path_)) {
-      ::close(fd);
-      ThrowSystemError(*error, path_);
-    }
-  }
+void File::Release(FileHandle handle) noexcept { ::close(Fd(handle)); }
+
+void File::CloseReporting(FileHandle handle, const std::string& path) {
   // Linux closes the descriptor even when close() reports an error, so it is never retried.
-  if (::close(fd) != 0 && errno != EINTR) ThrowSystemError(errno, path_);
+  if (::close(Fd(handle)) != 0 && errno != EINTR) ThrowSystemError(errno, path);
 }
 
 int64_t StreamCopier::Transfer(File& from, File& to, int64_t most) {

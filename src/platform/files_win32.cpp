@@ -125,24 +125,6 @@ File File::CreateNew(const std::string& path) {
               path);
 }
 
-File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = kNoFileHandle;
-}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (IsOpen()) ::CloseHandle(Win32Handle(handle_));
-    handle_ = other.handle_;
-    path_ = std::move(other.path_);
-    other.handle_ = kNoFileHandle;
-  }
-  return *this;
-}
-
-File::~File() {
-  if (IsOpen()) ::CloseHandle(Win32Handle(handle_));
-}
-
 int64_t File::Size() const {
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(Win32Handle(handle_), &size)) ThrowLastError(path_);
@@ -171,17 +153,10 @@ void File::WriteAll(const void* buffer, size_t length) {
   }
 }
 
-void File::Close() {
-  if (!IsOpen()) return;
-  const HANDLE handle = Win32Handle(handle_);
-  handle_ = kNoFileHandle;
-  if (faults::Armed()) [[unlikely]] {
-    if (const auto error = faults::DueError(FileOperation::kClose, path_)) {
-      ::CloseHandle(handle);
-      ThrowSystemError(*error, path_);
-    }
-  }
-  if (!::CloseHandle(handle)) ThrowLastError(path_);
+void File::Release(FileHandle handle) noexcept { ::CloseHandle(Win32Handle(handle)); }
+
+void File::CloseReporting(FileHandle handle, const std::string& path) {
+  if (!::CloseHandle(Win32Handle(handle))) ThrowLastError(path);
 }
 
 // Windows has no call that copies a byte count between two open files: always the buffer.
