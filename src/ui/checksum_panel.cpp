@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QByteArray>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "md5/digest_text.h"
 #include "md5/md5.h"
@@ -151,6 +153,7 @@ void TFrm_Main::ShowChecksumOf(File& file) {
     // Nothing else may start meanwhile, but the window stays painted and shows how far it got.
     const RunScope busy(*this);
     RepaintPump pump;
+    const QScopedValueRollback<RepaintPump*> holding(digestPump_, &pump);
     const int64_t size = file.Size();
     const Md5Digest digest = Md5OfOpenFile(file, kStepBytes, [&](int64_t bytesDigested) {
       StatusBar1->SetPanelText(1, ProgressText(name, bytesDigested, size));
@@ -166,6 +169,14 @@ void TFrm_Main::ShowChecksumOf(File& file) {
   edt_Result->setText(checksum);
   StatusBar1->SetPanelText(1, name + QStringLiteral(":校验码已生成！"));
   if (CB_Copy->isChecked()) CopyAllOf(edt_Result);
+}
+
+void TFrm_Main::AfterDigest(std::function<void()> call) {
+  if (digestPump_ != nullptr) {
+    digestPump_->RunAfter(*this, std::move(call));
+  } else {
+    call();
+  }
 }
 
 void TFrm_Main::CopyAllOf(QLineEdit* box) {

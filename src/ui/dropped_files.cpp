@@ -13,11 +13,14 @@ void TFrm_Main::InstallDropHandlers() {
   for (QWidget* box : findChildren<QLineEdit*>()) box->setAcceptDrops(false);
   for (QWidget* box : findChildren<QAbstractScrollArea*>()) box->setAcceptDrops(false);
   OfferCopyOfFiles(*this);
-  // The filters belong to their boxes, so they go when the boxes do.
-  new FileDropFilter(edt_path,
-                     [this](const std::vector<std::string>& files) { PathEditWndProc(files); });
-  new FileDropFilter(edt_src,
-                     [this](const std::vector<std::string>& files) { SourceEditWndProc(files); });
+  // The filters belong to their boxes, so they go when the boxes do. A drop during a digest is
+  // taken at once, since its data goes with the drag, and handled after it like other input.
+  new FileDropFilter(edt_path, [this](const std::vector<std::string>& files) {
+    AfterDigest([this, files] { PathEditWndProc(files); });
+  });
+  new FileDropFilter(edt_src, [this](const std::vector<std::string>& files) {
+    AfterDigest([this, files] { SourceEditWndProc(files); });
+  });
 }
 
 void TFrm_Main::PathEditWndProc(const std::vector<std::string>& files) {

@@ -43,7 +43,7 @@ class CopyOfFilesOffer : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (IsDragOrDrop(event->type()) && IsOfWindow(watched)) {
       auto* drop = static_cast<QDropEvent*>(event);
-      if (!LocalFilesOf(drop->mimeData()).empty()) OfferedActions::AddCopy(*drop);
+      if (CarriesLocalFiles(drop->mimeData())) OfferedActions::AddCopy(*drop);
     }
     return QObject::eventFilter(watched, event);
   }
@@ -79,6 +79,8 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Drop) RunHandler([&] { onDrop_(paths); });
   return true;
 }
+
+bool CarriesLocalFiles(const QMimeData* data) { return !LocalFilesOf(data).empty(); }
 
 void OfferCopyOfFiles(QWidget& window) { new CopyOfFilesOffer(window); }
 

@@ -3,6 +3,7 @@
 // a drag of plain text or of web links included, goes on to the widget unchanged.
 #pragma once
 
+#include <QMimeData>
 #include <QObject>
 #include <QWidget>
 #include <functional>
@@ -28,6 +29,9 @@ class FileDropFilter : public QObject {
  private:
   DropHandler onDrop_;
 };
+
+// True when a drag's `data` (which may be null) holds at least one local file.
+bool CarriesLocalFiles(const QMimeData* data);
 
 // Lets the widgets of `window` answer "copy" to a drag of local files whatever the source
 // offered. The drag protocols allow a copy answer to any offer, but Qt holds a target's answer to

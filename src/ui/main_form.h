@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ namespace parvenel::ui {
 
 class BoxPath;
 class Desktop;
+class RepaintPump;
 
 class TFrm_Main : public QWidget {
   Q_OBJECT
@@ -269,11 +271,17 @@ class TFrm_Main : public QWidget {
   // shown, when it is no regular file (missing, a folder, a FIFO, a device).
   std::optional<File> OpenToCheck(const std::string& path);
   // The checksum steps that the button and a drop share: the file is digested with its progress
-  // in the status line, taking no input meanwhile; edt_Result is overwritten, or emptied with the
-  // status line when the file cannot be read (the FileError goes on); then the status line and
-  // the clipboard.
+  // in the status line, the input that comes meanwhile held back until it is over; edt_Result is
+  // overwritten, or emptied with the status line when the file cannot be read (the FileError goes
+  // on); then the status line and the clipboard.
   void ShowChecksumOf(File& file);
   void CopyAllOf(QLineEdit* box);
+  // Runs `call` now, or, while a file is being digested, once that is over, in order with the
+  // input held back meanwhile.
+  void AfterDigest(std::function<void()> call);
+
+  // Holds the input back while a file is being digested.
+  RepaintPump* digestPump_ = nullptr;
 
   // ---- Dropped files (dropped_files.cpp) ----
  public:

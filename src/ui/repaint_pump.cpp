@@ -1,23 +1,31 @@
 #include "ui/repaint_pump.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
-#include <QEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <utility>
+
+#include "ui/file_drop_filter.h"
+#include "ui/handler.h"
 
 namespace parvenel::ui {
 
 namespace {
 
-bool IsUserInput(QEvent::Type type) {
-  switch (type) {
+enum class Treatment { kPass, kKeep, kDiscard };
+
+// What becomes of an event that reaches the program during the work. Sets the answer of one
+// that is discarded.
+Treatment Triage(const QObject& receiver, QEvent& event) {
+  switch (event.type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
     case QEvent::InputMethod:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
@@ -28,12 +36,31 @@ bool IsUserInput(QEvent::Type type) {
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
     case QEvent::NativeGesture:
+      return Treatment::kKeep;
+    case QEvent::MouseMove:
+      // Without a button held the pointer only passes by; it is elsewhere once the work is over.
+      return static_cast<QMouseEvent&>(event).buttons() == Qt::NoButton ? Treatment::kDiscard
+                                                                        : Treatment::kKeep;
+    case QEvent::ShortcutOverride:
+      // Taken by the focused control, so the key comes as a key press, which is kept, and no
+      // shortcut runs now.
+      event.accept();
+      return Treatment::kDiscard;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-      return true;
+      // A drag's data is the other program's and goes with the drag, so it cannot wait; files
+      // are taken and their handler waits instead, anything else is refused.
+      if (CarriesLocalFiles(static_cast<QDropEvent&>(event).mimeData())) return Treatment::kPass;
+      event.ignore();
+      return Treatment::kDiscard;
+    case QEvent::Timer:
+      // A screen reader presses a button through a timer of the button's own, which fires again
+      // until the button has clicked: the click comes once the work is over.
+      return qobject_cast<const QAbstractButton*>(&receiver) != nullptr ? Treatment::kDiscard
+                                                                        : Treatment::kPass;
     default:
-      return false;
+      return Treatment::kPass;
   }
 }
 
@@ -41,18 +68,39 @@ bool IsUserInput(QEvent::Type type) {
 
 RepaintPump::RepaintPump() { QCoreApplication::instance()->installEventFilter(this); }
 
-RepaintPump::~RepaintPump() { QCoreApplication::instance()->removeEventFilter(this); }
+RepaintPump::~RepaintPump() {
+  QCoreApplication::instance()->removeEventFilter(this);
+  for (Kept& kept : kept_) {
+    if (kept.receiver.isNull()) continue;
+    if (kept.event) {
+      QCoreApplication::postEvent(kept.receiver.data(), kept.event.release());
+    } else {
+      QMetaObject::invokeMethod(
+          kept.receiver.data(), [call = std::move(kept.call)] { RunHandler(call); },
+          Qt::QueuedConnection);
+    }
+  }
+}
 
 void RepaintPump::Pump() {
-  // Not ExcludeUserInputEvents: that only defers input, which would start its handlers as soon
-  // as the work is over; and a drop from another program arrives even so.
-  QCoreApplication::processEvents();
+  // The system's input stays in its queue, in order, and comes as real input once the event loop
+  // runs without this flag again.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void RepaintPump::RunAfter(QObject& context, std::function<void()> call) {
+  kept_.push_back({&context, nullptr, std::move(call)});
 }
 
 bool RepaintPump::eventFilter(QObject* watched, QEvent* event) {
-  if (IsUserInput(event->type())) {
-    event->ignore();
-    return true;
+  switch (Triage(*watched, *event)) {
+    case Treatment::kKeep:
+      kept_.push_back({watched, std::unique_ptr<QEvent>(event->clone()), {}});
+      return true;
+    case Treatment::kDiscard:
+      return true;
+    case Treatment::kPass:
+      break;
   }
   return QObject::eventFilter(watched, event);
 }

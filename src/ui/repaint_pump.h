@@ -1,25 +1,49 @@
-// Long work on the window's thread that takes no input yet keeps the window painted and
-// answering the desktop.
+// Long work on the window's thread that keeps the window painted and answering the desktop while
+// the user's input waits until the work is over, as it waits for a window that is busy.
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace parvenel::ui {
 
-// While one lives, the program drops all user input (keys, mouse, wheel, touch, drags and drops),
-// so no handler can start from Pump(). Create and destroy it on the window's thread.
+// While one lives, no input starts a handler: the system keeps its input (keys, clicks, the
+// close box) queued, and input that reaches the program by another way (an input method's text,
+// events posted to a control, a screen reader's press) is kept here; drags of anything but files
+// are refused. Create and destroy it on the window's thread.
 class RepaintPump : public QObject {
  public:
   RepaintPump();
+  // Hands the kept input back in the order it came: it is handled once the event loop runs
+  // again, as is the input the system kept queued.
   ~RepaintPump() override;
   RepaintPump(const RepaintPump&) = delete;
   RepaintPump& operator=(const RepaintPump&) = delete;
 
-  // Handles the pending events: the window repaints, timers run and the desktop gets its answers.
+  // Handles the pending events but input: the window repaints, timers run and the desktop gets
+  // its answers.
   void Pump();
+
+  // Runs `call` as a handler (RunHandler) after the work, in order with the input kept until
+  // then; not at all when `context` has gone by then.
+  void RunAfter(QObject& context, std::function<void()> call);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // An event to post again, or a call to make, for `receiver`.
+  struct Kept {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+    std::function<void()> call;
+  };
+
+  std::vector<Kept> kept_;
 };
 
 }  // namespace parvenel::ui

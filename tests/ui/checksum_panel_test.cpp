@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTest>
 #include <functional>
 #include <ostream>
 #include <utility>
 
+#include "md5/digest_text.h"
 #include "md5/md5.h"
 #include "platform/file_faults.h"
 #include "temp_dir.h"
@@ -19,6 +20,12 @@ namespace {
 
 constexpr char kAbcChecksum[] = "90015098-3CD24FB0-D6963F7D-28E17F72";
 constexpr char kEmptyChecksum[] = "D41D8CD9-8F00B204-E9800998-ECF8427E";
+// Three whole 4 MiB steps of the digest and one byte.
+constexpr size_t kThreeStepsAndAByte = (12 << 20) + 1;
+
+QString GroupedChecksumOf(const std::string& content) {
+  return QString::fromStdString(GroupedDigestText(Md5OfText(content)));
+}
 
 // Pixels of `box` as drawn now that have the colour of Qt's selection, active or inactive.
 int SelectionPixels(QLineEdit* box) {
@@ -180,9 +187,8 @@ class PaintHook : public QObject {
   std::function<void()> onPaint_;
 };
 
-TEST_F(ChecksumPanelTest, ALongChecksumRepaintsTheWindowWithItsProgressAndTakesNoInput) {
-  // Three whole 4 MiB steps and one byte.
-  const std::string content = RandomBytes((12 << 20) + 1, 3);
+TEST_F(ChecksumPanelTest, ALongChecksumRepaintsTheWindowWithItsProgress) {
+  const std::string content = RandomBytes(kThreeStepsAndAByte, 3);
   WriteFile(dir / "big", content);
   auto* panel = window->StatusBar1->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
   ASSERT_NE(panel, nullptr);
@@ -192,8 +198,6 @@ TEST_F(ChecksumPanelTest, ALongChecksumRepaintsTheWindowWithItsProgressAndTakesN
     if (painted.isEmpty()) {
       busyCursor = QApplication::overrideCursor() != nullptr &&
                    QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-      QCoreApplication::postEvent(window->edt_OldPwd,
-                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
     }
     if (painted.isEmpty() || painted.back() != panel->text()) painted << panel->text();
   });
@@ -208,10 +212,66 @@ TEST_F(ChecksumPanelTest, ALongChecksumRepaintsTheWindowWithItsProgressAndTakesN
                          QStringLiteral("big:已校验99%"), QStringLiteral("big:校验码已生成！")}));
   EXPECT_TRUE(busyCursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_TRUE(window->edt_OldPwd->text().isEmpty());
-  EXPECT_EQ(window->edt_Result->text().remove(QLatin1Char('-')).toLower(),
-            QString::fromStdString(Md5Hex(Md5OfText(content))));
+  EXPECT_EQ(window->edt_Result->text(), GroupedChecksumOf(content));
 }
+
+TEST_F(ChecksumPanelTest, InputDuringALongChecksumWaitsForItsEndAndComesInOrder) {
+  const std::string content = RandomBytes(kThreeStepsAndAByte, 5);
+  WriteFile(dir / "big", content);
+  WriteFile(dir / "small", "abc");
+  bool heldWhileDigesting = false;
+  AtFirstPump([&] {
+    // Typed, committed by an input method, "加密", then "选择文件并校验" once more.
+    QTest::keyClicks(window->edt_OldPwd, QStringLiteral("abc"));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中"));
+    QCoreApplication::sendEvent(window->edt_OldPwd, &commit);
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    desktop.SetNextOpenFileName(QString::fromStdString(dir / "small"));
+    QTest::mouseClick(window->btn_Check, Qt::LeftButton);
+    heldWhileDigesting = window->RunActive() && window->edt_OldPwd->text().isEmpty() &&
+                         window->edt_NewPwd->text().isEmpty() && desktop.openRequests.size() == 1;
+  });
+
+  CheckFile(dir / "big");
+
+  EXPECT_TRUE(heldWhileDigesting);
+  EXPECT_EQ(window->edt_Result->text(), GroupedChecksumOf(content));
+  EXPECT_EQ(Status(), QStringLiteral("big:校验码已生成！"));
+  EXPECT_TRUE(window->edt_NewPwd->text().isEmpty());
+  EXPECT_EQ(desktop.openRequests.size(), 1u);
+
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->edt_OldPwd->text(), QStringLiteral("abc中"));
+  EXPECT_EQ(window->edt_NewPwd->text(), QString::fromStdString(Md5HexOfText("abc中")));
+  EXPECT_EQ(desktop.openRequests.size(), 2u);
+  EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_EQ(Status(), QStringLiteral("small:校验码已生成！"));
+}
+
+class CloseDuringAChecksumTest : public ChecksumPanelTest,
+                                 public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CloseDuringAChecksumTest, TheWindowClosesOnceTheChecksumIsShown) {
+  const bool exitButton = GetParam();
+  const std::string content = RandomBytes(kThreeStepsAndAByte, 7);
+  WriteFile(dir / "big", content);
+  AtFirstPump([&] {
+    if (exitButton) {
+      QTest::mouseClick(window->SpeedButton4, Qt::LeftButton);
+    } else {
+      window->close();  // as the close box asks
+    }
+  });
+
+  CheckFile(dir / "big");
+
+  EXPECT_FALSE(window->isHidden());
+  EXPECT_EQ(window->edt_Result->text(), GroupedChecksumOf(content));
+  QTRY_VERIFY(window->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitButtonOrCloseBox, CloseDuringAChecksumTest, ::testing::Bool());
 
 TEST_F(ChecksumPanelTest, OnlyRegularFilesAreDigestedAndNothingWaitsOnAFifoOrADevice) {
   const std::string fifo = dir / "fifo";

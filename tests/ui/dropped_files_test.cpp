@@ -156,6 +156,33 @@ TEST_F(DroppedFilesTest, ANameThatIsNotUtf8ReachesTheChecksumAndTheSplitByteForB
   EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("文件名含有无法识别的字符，不能使用"));
 }
 
+TEST_F(DroppedFilesTest, FilesDroppedDuringALongChecksumAreTakenAndCheckedAfterIt) {
+  // Three whole 4 MiB steps of the digest and one byte.
+  WriteFile(dir / "big", RandomBytes((12 << 20) + 1, 11));
+  WriteFile(dir / "small", "abc");
+  window->SpeedButton3Click();
+  bool fileTaken = false;
+  bool textRefused = false;
+  bool heldWhileDigesting = false;
+  AtFirstPump([&] {
+    fileTaken = DragAndDrop(window->edt_path, *FileDrag({dir / "small"}));
+    textRefused = !DragAndDrop(window->edt_path, *TextDrag(QStringLiteral("typed")));
+    heldWhileDigesting =
+        window->RunActive() && window->edt_path->text() == QString::fromStdString(dir / "big");
+  });
+
+  ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({dir / "big"})));
+
+  EXPECT_TRUE(fileTaken);
+  EXPECT_TRUE(textRefused);
+  EXPECT_TRUE(heldWhileDigesting);
+  EXPECT_EQ(Status(), QStringLiteral("big:校验码已生成！"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->edt_path->text(), QString::fromStdString(dir / "small"));
+  EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_EQ(Status(), QStringLiteral("small:校验码已生成！"));
+}
+
 TEST_F(DroppedFilesTest, WithoutCopyTheClipboardIsLeftAloneAlsoForTheSameFileTwice) {
   WriteFile(dir / "file", "abc");
   window->SpeedButton3Click();

@@ -1,6 +1,5 @@
 #include <QFocusEvent>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -45,12 +44,6 @@ QStringList DirectoryOrder(const std::string& folder) {
 void SendFocusOut(QWidget& widget, Qt::FocusReason reason) {
   QFocusEvent leave(QEvent::FocusOut, reason);
   QCoreApplication::sendEvent(&widget, &leave);
-}
-
-// Runs `action` from inside the next pump of a run started right after this call.
-template <typename Action>
-void AtFirstPump(Action action) {
-  QTimer::singleShot(0, action);
 }
 
 class JoinPanelTest : public WindowTest {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <memory>
 
 #include "fake_desktop.h"
@@ -14,6 +15,12 @@ namespace parvenel::testing {
 
 // The application object of the test binary, created by the shared test main.
 ui::Application& TestApplication();
+
+// Runs `action` from inside the first pump of a run or checksum started right after this call.
+template <typename Action>
+void AtFirstPump(Action action) {
+  QTimer::singleShot(0, action);
+}
 
 class WindowTest : public ::testing::Test {
  protected:
