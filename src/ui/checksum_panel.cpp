@@ -120,8 +120,8 @@ void TFrm_Main::btn_CheckClick() {
   if (!OpenDialog1->Execute()) return;
   StatusBar1->SetPanelText(1, QString());
   edt_Result->clear();
-  edt_path->setText(OpenDialog1->FileName());
   const std::optional<std::string> path = PathBytesOf(OpenDialog1->FileName());
+  edt_path->setText(path ? ShownPath(*path) : OpenDialog1->FileName());
   if (!path) {
     ShowError(UnusableNameMessage(OpenDialog1->FileName()));
     return;

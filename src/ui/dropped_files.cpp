@@ -34,7 +34,7 @@ void TFrm_Main::PathEditWndProc(const std::vector<std::string>& files) {
 void TFrm_Main::SourceEditWndProc(const std::vector<std::string>& files) {
   StatusBar1->SetPanelText(1, QString());
   edt_src->clear();
-  if (!files.empty()) sourcePath_->SetDropped(files.front());
+  if (!files.empty()) sourcePath_->SetPath(files.front());
 }
 
 }  // namespace parvenel::ui

@@ -45,6 +45,7 @@ const OrderButton kOrderButtons[] = {
 void TFrm_Main::BuildJoinPanel() {
   Label10 = NewControl<QLabel>(Pnl_Together, "Label10", {3, 9, 57, 13}, QStringLiteral("文件目录"));
   edt_TogDir = NewControl<QLineEdit>(Pnl_Together, "edt_TogDir", {58, 6, 288, 21});
+  folderPath_ = new BoxPath(*edt_TogDir);
   OnFocusLeave(*edt_TogDir, [this] { edt_TogDirExit(); });
   OnKeyPress(*edt_TogDir, [this](int key) { edt_TogDirKeyDown(key); });
   BitBtn6 =
@@ -87,11 +88,11 @@ void TFrm_Main::BuildOrderButtons() {
   }
 }
 
-void TFrm_Main::ListFolderOfBox(const QString& folderText) {
-  const std::optional<std::string> folder = PathBytesOf(folderText);
+void TFrm_Main::ListFolderOfBox() {
+  const std::optional<std::string> folder = folderPath_->Bytes();
   ListFolderFiles(folder.value_or(std::string()), pieceList_);
   ShowPieceList();
-  if (!folder) ShowError(UnusableNameMessage(folderText));
+  if (!folder) ShowError(UnusableNameMessage(edt_TogDir->text()));
 }
 
 void TFrm_Main::ShowPieceList() {
@@ -99,7 +100,7 @@ void TFrm_Main::ShowPieceList() {
   const QSignalBlocker blocker(ListBox1);
   ListBox1->clear();
   for (const std::string& name : pieceList_.names) {
-    auto* item = new QListWidgetItem(QString::fromStdString(name), ListBox1);
+    auto* item = new QListWidgetItem(ShownPath(name), ListBox1);
     item->setSizeHint(
         QSize(ListBox1->fontMetrics().horizontalAdvance(item->text()) + 4, kListItemHeight));
   }
@@ -112,15 +113,15 @@ void TFrm_Main::TakeListSelection() {
 }
 
 void TFrm_Main::BitBtn6Click() {
-  edt_TogDir->setText(desktop_.ChooseFolder(QStringLiteral("请选择目录")));
-  ListFolderOfBox(edt_TogDir->text());
+  folderPath_->SetChosen(desktop_.ChooseFolder(QStringLiteral("请选择目录")));
+  ListFolderOfBox();
   btn_asc->click();
 }
 
-void TFrm_Main::edt_TogDirExit() { ListFolderOfBox(edt_TogDir->text()); }
+void TFrm_Main::edt_TogDirExit() { ListFolderOfBox(); }
 
 void TFrm_Main::edt_TogDirKeyDown(int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) ListFolderOfBox(edt_TogDir->text());
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) ListFolderOfBox();
 }
 
 void TFrm_Main::BitBtn7Click() {

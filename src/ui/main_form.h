@@ -176,8 +176,9 @@ class TFrm_Main : public QWidget {
   void BuildSplitOptions();
   void ShowSizeLine(const QString& text, const QColor& colour);
 
-  // What edt_src names, a dropped path byte for byte.
+  // What edt_src and edt_des name, a dropped or chosen path byte for byte.
   BoxPath* sourcePath_;
+  BoxPath* destinationPath_;
 
   CancelKey cancelKey_{*this};
 
@@ -222,10 +223,12 @@ class TFrm_Main : public QWidget {
  private:
   void BuildJoinPanel();
   void BuildOrderButtons();
-  void ListFolderOfBox(const QString& folderText);
+  void ListFolderOfBox();
   void ShowPieceList();
   void TakeListSelection();
 
+  // What edt_TogDir names, a chosen folder byte for byte.
+  BoxPath* folderPath_;
   PieceList pieceList_;
   JoinState joinState_;
 

@@ -35,6 +35,7 @@ void TFrm_Main::BuildSplitPanel() {
   Button1 = NewControl<QPushButton>(panel, "Button1", {350, 21, 33, 23}, QStringLiteral("选择"));
   Label5 = NewLabel(panel, "Label5", QStringLiteral("目标路径"), {1, 51, 57, 13});
   edt_des = NewControl<QLineEdit>(panel, "edt_des", {58, 49, 290, 21});
+  destinationPath_ = new BoxPath(*edt_des);
   Button2 = NewControl<QPushButton>(panel, "Button2", {350, 47, 33, 23}, QStringLiteral("选择"));
   // Made before the group box, which it reaches into, so that the box lies above it.
   Lab_SizeInfo = NewLabel(panel, "Lab_SizeInfo", QString(), {56, 78, 290, 18});
@@ -83,7 +84,7 @@ void TFrm_Main::BuildSplitOptions() {
 
 void TFrm_Main::Button1Click() {
   if (!OpenDialog1->Execute()) return;
-  edt_src->setText(OpenDialog1->FileName());
+  sourcePath_->SetChosen(OpenDialog1->FileName());
   edt_srcExit();
 }
 
@@ -107,7 +108,7 @@ void TFrm_Main::ShowSizeLine(const QString& text, const QColor& colour) {
 }
 
 void TFrm_Main::Button2Click() {
-  edt_des->setText(desktop_.ChooseFolder(QStringLiteral("请选择目录")));
+  destinationPath_->SetChosen(desktop_.ChooseFolder(QStringLiteral("请选择目录")));
 }
 
 void TFrm_Main::rb_BySizeClick(const QRadioButton* sender) {
@@ -119,7 +120,7 @@ void TFrm_Main::rb_BySizeClick(const QRadioButton* sender) {
 
 void TFrm_Main::btn_StartClick() {
   const std::optional<std::string> source = sourcePath_->Bytes();
-  const std::optional<std::string> destination = PathBytesOf(edt_des->text());
+  const std::optional<std::string> destination = destinationPath_->Bytes();
   if (!source || !destination) {
     ShowError(UnusableNameMessage((source ? edt_des : edt_src)->text()));
     return;

@@ -315,6 +315,20 @@ TEST_F(ChecksumPanelTest, AChosenNameQtCouldNotCarryIsRefusedAsUnusable) {
   EXPECT_TRUE(window->edt_Result->text().isEmpty());
 }
 
+TEST_F(ChecksumPanelTest, AChosenNameInTheChineseCodePageReadsDecodedAndItsFileIsChecked) {
+  // "测试.txt" as a Chinese Windows writes it; the dialog hands it over as Qt shows it, with
+  // U+FFFD for each byte.
+  const std::string path = dir / "\xB2\xE2\xCA\xD4.txt";
+  WriteFile(path, "abc");
+
+  CheckFile(path);
+
+  EXPECT_EQ(window->edt_path->text(), QString::fromStdString(dir.Path()) + "/测试.txt");
+  EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_EQ(Status(), QStringLiteral("测试.txt:校验码已生成！"));
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
 class EnterKeyTest : public ChecksumPanelTest,
                      public ::testing::WithParamInterface<std::pair<Qt::Key, size_t>> {};
 

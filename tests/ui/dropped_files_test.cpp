@@ -126,20 +126,24 @@ TEST_F(DroppedFilesTest, EveryDragOfFilesIsTakenAsACopyAlsoWhenOnlyAMoveIsOffere
   EXPECT_TRUE(desktop.messages.empty());
 }
 
-TEST_F(DroppedFilesTest, ANameThatIsNotUtf8ReachesTheChecksumAndTheSplitByteForByte) {
+TEST_F(DroppedFilesTest, ANameInTheChineseCodePageReadsDecodedAndReachesTheRunsByteForByte) {
   // "分割.txt" in the Chinese Windows code page, as archives from Windows unpack it.
   const std::string path = dir / "\xB7\xD6\xB8\xEE.txt";
+  const QString shown = QString::fromStdString(dir.Path()) + "/分割.txt";
   WriteFile(path, "abc");
   window->SpeedButton3Click();
 
   ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDragOfBytes(path)));
+  EXPECT_EQ(window->edt_path->text(), shown);
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_EQ(Status(), QStringLiteral("分割.txt:校验码已生成！"));
   EXPECT_TRUE(desktop.messages.empty());
 
   TempDir destination;
   window->btn_DivideClick();
   window->edt_des->setText(QString::fromStdString(destination.Path()));
   ASSERT_TRUE(DragAndDrop(window->edt_src, *FileDragOfBytes(path)));
+  EXPECT_EQ(window->edt_src->text(), shown);
   Leave(window->edt_src);
   EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("当前待分割文件大小为:3字节"));
   QTest::mouseClick(window->btn_Start, Qt::LeftButton);
@@ -149,11 +153,11 @@ TEST_F(DroppedFilesTest, ANameThatIsNotUtf8ReachesTheChecksumAndTheSplitByteForB
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(ReadFile(destination / results[0] + "/Part01"), "abc");
 
-  // Once edited, the box names what it shows, which Qt could not carry.
+  // Once edited, the box names what it shows, in UTF-8: another file, which does not exist.
   QTest::keyClick(window->edt_src, Qt::Key_End);
   QTest::keyClick(window->edt_src, Qt::Key_Backspace);
   Leave(window->edt_src);
-  EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("文件名含有无法识别的字符，不能使用"));
+  EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("待分割文件不存在"));
 }
 
 TEST_F(DroppedFilesTest, FilesDroppedDuringALongChecksumAreTakenAndCheckedAfterIt) {

@@ -266,6 +266,35 @@ TEST_F(JoinPanelTest, NamesQtCouldNotCarryAreRefusedAsUnusable) {
   EXPECT_TRUE(window->btn_StartTog->isEnabled());
 }
 
+TEST_F(JoinPanelTest, NamesInTheChineseCodePageAreListedDecodedAndJoinedByteForByte) {
+  // "数据" holding "分1.bin" and "分2.bin" as a Chinese Windows writes them; the picker hands the
+  // folder over as Qt shows it, with U+FFFD for each byte.
+  const std::string pieces = folder / "\xCA\xFD\xBE\xDD";
+  CreateDirectories(pieces);
+  WriteFile(pieces +
+                "/\xB7\xD6"
+                "2.bin",
+            "two");
+  WriteFile(pieces +
+                "/\xB7\xD6"
+                "1.bin",
+            "one");
+
+  PickFolder(pieces);
+
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(window->edt_TogDir->text(), Q(folder.Path()) + "/数据");
+  EXPECT_EQ(Items(*window->ListBox1), (QStringList{"分1.bin", "分2.bin"}));
+  Join(outputs / "joined.bin");
+  EXPECT_EQ(ReadFile(outputs / "joined.bin"), "onetwo");
+  // Leaving the box lists the folder it shows again, in the file system's order.
+  QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+  SendFocusOut(*window->edt_TogDir, Qt::TabFocusReason);
+  QStringList relisted = Items(*window->ListBox1);
+  relisted.sort();
+  EXPECT_EQ(relisted, (QStringList{"分1.bin", "分2.bin"}));
+}
+
 TEST_F(JoinPanelTest, EscDuringAJoinStopsItAndKeepsTheOldOutput) {
   for (const char* name : {"p1", "p2", "p3", "p4", "p5"}) WriteFile(folder / name, name);
   PickFolder(folder.Path());

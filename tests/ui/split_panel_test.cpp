@@ -151,6 +151,31 @@ TEST_F(SplitPanelTest, TheFolderPickerFillsTheDestinationAndACancelEmptiesIt) {
             QStringList({QStringLiteral("请选择目录"), QStringLiteral("请选择目录")}));
 }
 
+TEST_F(SplitPanelTest, ChosenNamesInTheChineseCodePageReadDecodedAndAreSplitByteForByte) {
+  // "测.bin" and the folder "目标" as a Chinese Windows writes them; the dialogs hand them over as
+  // Qt shows them, with U+FFFD for each byte.
+  const std::string source = sources / "\xB2\xE2.bin";
+  const std::string target = destination / "\xC4\xBF\xB1\xEA";
+  WriteFile(source, "abc");
+  CreateDirectories(target);
+  desktop.SetNextOpenFileName(QString::fromStdString(source));
+  desktop.SetNextFolder(QString::fromStdString(target));
+
+  QTest::mouseClick(window->Button1, Qt::LeftButton);
+  QTest::mouseClick(window->Button2, Qt::LeftButton);
+
+  EXPECT_EQ(window->edt_src->text(), QString::fromStdString(sources.Path()) + "/测.bin");
+  EXPECT_EQ(window->edt_des->text(), QString::fromStdString(destination.Path()) + "/目标");
+  EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("当前待分割文件大小为:3字节"));
+  SplitBySize(2, "Byte");
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割成功"));
+  const std::vector<std::string> results = SortedNames(target);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(ReadFile(target + "/" + results[0] + "/Part01"), "ab");
+  EXPECT_EQ(ReadFile(target + "/" + results[0] + "/Part02"), "c");
+}
+
 TEST_F(SplitPanelTest, RadioButtonsEnableTheirOptionsOnceTheModeChanges) {
   const struct {
     const char* name;
