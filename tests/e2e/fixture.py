@@ -44,9 +44,9 @@ def wait_for(what, probe, timeout=WAIT_TIMEOUT):
         time.sleep(0.05)
 
 
-def run(*command, **kwargs):
+def run(*command, timeout=WAIT_TIMEOUT, **kwargs):
     """Runs one of the independent tools (cmp, md5sum, xclip...) and returns its standard output."""
-    return subprocess.run(command, check=True, capture_output=True, timeout=WAIT_TIMEOUT,
+    return subprocess.run(command, check=True, capture_output=True, timeout=timeout,
                           **kwargs).stdout
 
 
@@ -285,6 +285,47 @@ UP = 0xFF52
 DOWN = 0xFF54
 
 
+# ---- acting as a user does with the real pointer and keyboard (X input, not AT-SPI) ----
+
+def centre(accessible):
+    """The accessible's centre on the screen."""
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def click_at(point):
+    """Moves the pointer to `point` on the screen and clicks there."""
+    run("xdotool", "mousemove", "--sync", *map(str, point), "click", "1")
+
+
+def type_text(text):
+    """Types `text` on the keyboard, into whatever has the focus when the keys are handled."""
+    run("xdotool", "type", "--delay", "30", text)
+
+
+def drag_files(paths, target):
+    """Drags the files `paths` (bytes, whatever their encoding) from another program onto
+    `target` and drops them there; returns the action the program answered ("copy"...). The
+    other program goes on serving the drop's data for a while, then ends by itself."""
+    source = _session.spawn(os.environ["PARVENEL_DRAG_SOURCE"], *paths, stdout=subprocess.PIPE,
+                            env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+    window = run("xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                 str(source.pid)).split()[0]
+    geometry = dict(line.split("=") for line in run(
+        "xdotool", "getwindowgeometry", "--shell", window).decode().split())
+    start = (int(geometry["X"]) + 40, int(geometry["Y"]) + 40)
+    end = centre(target)
+    run("xdotool", "mousemove", "--sync", *map(str, start), "mousedown", "1")
+    # In steps, so that both programs go through the drag's exchange as with a hand on a mouse.
+    for step in range(1, 11):
+        time.sleep(0.05)
+        run("xdotool", "mousemove", *(str(a + (b - a) * step // 10) for a, b in zip(start, end)))
+    time.sleep(0.2)
+    run("xdotool", "mouseup", "1")
+    ready, _, _ = select.select([source.stdout], [], [], WAIT_TIMEOUT)
+    return source.stdout.readline().decode().strip() if ready else "no answer"
+
+
 # ---- the program ----
 
 class Parvenel:
@@ -322,9 +363,14 @@ class Parvenel:
         return wait_for(f"the panel {caption}", lambda: one(self.window, pyatspi.ROLE_FRAME,
                                                             caption))
 
-    def status_line(self):
+    def status_label(self):
+        """The status line's label; reading its name again is one call, where finding it walks
+        the window, which a window that answers only between the steps of its work makes slow."""
         status = one(self.window, pyatspi.ROLE_STATUS_BAR, "状态栏")
-        return one(status, pyatspi.ROLE_LABEL, description="状态").name
+        return one(status, pyatspi.ROLE_LABEL, description="状态")
+
+    def status_line(self):
+        return self.status_label().name
 
     @staticmethod
     def clipboard():

@@ -35,12 +35,12 @@ class JoinPanelTest(fixture.ParvenelTest):
     def wait_listed(self, names):
         wait_for(f"the list {names}", lambda: self.listed() == names)
 
-    def list_by_enter(self):
+    def list_by_enter(self, names=PIECES):
         box = self.control(ROLE_TEXT, "文件目录")
         type_into(box, self.folder)
         focus(box)
         key(RETURN)
-        wait_for("the pieces listed", lambda: sorted(self.listed()) == PIECES)
+        wait_for("the pieces listed", lambda: sorted(self.listed()) == names)
 
     def join(self):
         """Presses "合成", names the output in the save dialog and returns the closing box."""
@@ -85,6 +85,17 @@ class JoinPanelTest(fixture.ParvenelTest):
         run("cmp", self.concatenation(["Part01", "Part03", "Part02"]), self.output)
         press(self.control(ROLE_PUSH_BUTTON, "清除列表"))
         self.wait_listed([])
+
+    def test_pieces_named_in_the_chinese_code_page_are_listed_decoded_and_joined(self):
+        # "分1" to "分4" as a Chinese Windows writes them: "分" is 0xB7 0xD6 there.
+        for number, piece in enumerate(PIECES, 1):
+            os.rename(os.path.join(self.folder, piece),
+                      os.path.join(os.fsencode(self.folder), b"\xb7\xd6%d" % number))
+        self.list_by_enter(["分1", "分2", "分3", "分4"])
+        press(self.control(ROLE_PUSH_BUTTON, "字典升序"))
+        self.wait_listed(["分1", "分2", "分3", "分4"])
+        self.assertEqual(self.join(), ("提示信息", "文件组合成功"))
+        run("cmp", self.source, self.output)
 
     def test_a_missing_piece_is_named_in_an_error_box_and_leaves_no_output(self):
         self.list_by_enter()
