@@ -1,9 +1,11 @@
 #include "ui/repaint_pump.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QWidget>
 #include <utility>
 
 #include "ui/file_drop_filter.h"
@@ -64,6 +66,25 @@ Treatment Triage(const QObject& receiver, QEvent& event) {
   }
 }
 
+// True when a modal box or dialog other than `receiver`'s own window takes the input now.
+bool BlockedByModal(const QObject& receiver) {
+  const auto* widget = qobject_cast<const QWidget*>(&receiver);
+  const QWidget* modal = QApplication::activeModalWidget();
+  return widget != nullptr && modal != nullptr && modal != widget->window() &&
+         !modal->isAncestorOf(widget);
+}
+
+// Delivers `event` to `receiver` once the event loop runs again, unless a modal box blocks it
+// then: Qt drops the system's input to a blocked window too.
+void PostKept(QObject& receiver, std::shared_ptr<QEvent> event) {
+  QMetaObject::invokeMethod(
+      &receiver,
+      [&receiver, event = std::move(event)] {
+        if (!BlockedByModal(receiver)) QCoreApplication::sendEvent(&receiver, event.get());
+      },
+      Qt::QueuedConnection);
+}
+
 }  // namespace
 
 RepaintPump::RepaintPump() { QCoreApplication::instance()->installEventFilter(this); }
@@ -73,7 +94,7 @@ RepaintPump::~RepaintPump() {
   for (Kept& kept : kept_) {
     if (kept.receiver.isNull()) continue;
     if (kept.event) {
-      QCoreApplication::postEvent(kept.receiver.data(), kept.event.release());
+      PostKept(*kept.receiver, std::move(kept.event));
     } else {
       QMetaObject::invokeMethod(
           kept.receiver.data(), [call = std::move(kept.call)] { RunHandler(call); },

@@ -19,7 +19,8 @@ class RepaintPump : public QObject {
  public:
   RepaintPump();
   // Hands the kept input back in the order it came: it is handled once the event loop runs
-  // again, as is the input the system kept queued.
+  // again, as is the input the system kept queued; input for a window that a modal box blocks
+  // by then is dropped, as Qt drops the system's.
   ~RepaintPump() override;
   RepaintPump(const RepaintPump&) = delete;
   RepaintPump& operator=(const RepaintPump&) = delete;

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -247,6 +248,25 @@ TEST_F(ChecksumPanelTest, InputDuringALongChecksumWaitsForItsEndAndComesInOrder)
   EXPECT_EQ(desktop.openRequests.size(), 2u);
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("small:校验码已生成！"));
+}
+
+TEST_F(ChecksumPanelTest, InputKeptDuringAChecksumIsDroppedWhereAModalBoxBlocksItsWindow) {
+  WriteFile(dir / "big", RandomBytes(kThreeStepsAndAByte, 9));
+  window->edt_OldPwd->setText(QStringLiteral("abc"));
+  // As the error box of a file that could not be read to its end.
+  QDialog box(window.get());
+  box.setWindowModality(Qt::ApplicationModal);
+  AtFirstPump([&] {
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    box.show();
+  });
+
+  CheckFile(dir / "big");
+  QCoreApplication::processEvents();
+  box.hide();
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(window->edt_NewPwd->text().isEmpty());
 }
 
 class CloseDuringAChecksumTest : public ChecksumPanelTest,
