@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands.h"
+#include "platform/file_error.h"
 #include "platform/files.h"
 #include "platform/replacement_file.h"
 #include "run/silent_abort.h"
@@ -59,7 +60,7 @@ std::optional<ReplacementFile> OpenSumsList(const SplitArguments& arguments) {
   return std::optional<ReplacementFile>(std::in_place, *arguments.sums);
 }
 
-int RunSplit(const SplitArguments& arguments) {
+SplitOptions OptionsOf(const SplitArguments& arguments) {
   SplitOptions options;
   options.SourcePath = arguments.source;
   options.DestinationPath = arguments.destination;
@@ -71,11 +72,17 @@ int RunSplit(const SplitArguments& arguments) {
   } else {
     options.CountValue = arguments.count;
   }
-  std::optional<ReplacementFile> list = OpenSumsList(arguments);
-  SplitDigests digests;
+  return options;
+}
+
+int RunSplit(const SplitArguments& arguments) {
+  const SplitOptions options = OptionsOf(arguments);
   SplitState state;
+  // Stops are caught from the first wait on: the list may be a FIFO that nobody reads.
   SplitTerminalHost host(state);
   try {
+    std::optional<ReplacementFile> list = OpenSumsList(arguments);
+    SplitDigests digests;
     switch (btn_StartClick(options, state, host, list ? &digests : nullptr)) {
       case SplitOutcome::kCompleted:
         if (list) {
@@ -91,6 +98,9 @@ int RunSplit(const SplitArguments& arguments) {
     }
   } catch (const SilentAbort&) {
     // The error has been printed already.
+  } catch (const FileError&) {
+    if (!host.Stopped()) throw;
+    return host.StoppedExitStatus();
   }
   return kExitError;
 }
