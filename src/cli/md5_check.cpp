@@ -63,6 +63,8 @@ bool CheckList(ChecksumListFile& list, TerminalRunHost& host, const bool& stop, 
     more = list.ReadMore(entries);
     host.PumpMessages();
     if (stop || !CheckEntries(entries, host, stop, report, counts)) return false;
+    // The next read may wait on the list's writer: what is checked goes out first.
+    if (!entries.empty()) std::cout.flush();
   }
   return true;
 }
