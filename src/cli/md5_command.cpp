@@ -102,7 +102,8 @@ void AddMd5Command(CLI::App& app, int& exitStatus) {
       exitStatus = PrintFileDigests(*options);
     }
     std::cout.flush();
-    if (!std::cout) {
+    // A stop cuts short a write that waits (on a pipe nobody reads), and has its own status.
+    if (!std::cout && exitStatus <= kExitError) {
       std::cerr << "parvenel-cli: cannot write the output\n";
       exitStatus = kExitError;
     }

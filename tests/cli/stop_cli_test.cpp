@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <thread>
@@ -151,6 +152,15 @@ TEST_F(StopCli, TermAndHangUpStopAJoinAsCtrlCDoesAndKillLeavesNothing) {
   }
 }
 
+// Whether `condition` holds within 10 s, asked every 10 ms.
+bool Within10s(const std::function<bool()>& condition) {
+  for (int look = 0; look < 1000; ++look) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return condition();
+}
+
 // The number of the system call that the process's main thread is in, as /proc shows it; none
 // while it runs.
 std::optional<long> SystemCallOf(pid_t process) {
@@ -160,26 +170,37 @@ std::optional<long> SystemCallOf(pid_t process) {
   return std::nullopt;
 }
 
+// The bytes the process has read so far, as /proc shows them.
+int64_t BytesReadBy(pid_t process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/io");
+  std::string field;
+  int64_t count;
+  while (in >> field >> count) {
+    if (field == "rchar:") return count;
+  }
+  return 0;
+}
+
 // The exit status of a process that must end within 10 s, minus the signal's number when one
 // ended it; it is killed after that, and nothing is returned.
 std::optional<int> EndingWithin10s(pid_t process) {
-  for (int look = 0; look < 1000; ++look) {
-    int status;
-    if (::waitpid(process, &status, WNOHANG) == process) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-    std::this_thread::sleep_for(10ms);
+  int status;
+  if (Within10s([&] { return ::waitpid(process, &status, WNOHANG) == process; })) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
   ::kill(process, SIGKILL);
   testing::ExitStatusOf(process);
   return std::nullopt;
 }
 
-// parvenel-cli started with its output and errors captured, to be stopped while it waits.
+// parvenel-cli started with its errors captured, and its output too unless it goes to `outPath`,
+// to be stopped while it waits.
 class WaitingCli {
  public:
-  explicit WaitingCli(const std::vector<std::string>& arguments)
-      : process_(testing::StartCommand(PARVENEL_CLI_PATH, arguments, {}, capture_ / "out",
+  explicit WaitingCli(const std::vector<std::string>& arguments,
+                      const testing::CommandOptions& options = {}, const std::string& outPath = "")
+      : process_(testing::StartCommand(PARVENEL_CLI_PATH, arguments, options,
+                                       outPath.empty() ? capture_ / "out" : outPath,
                                        capture_ / "err")) {}
   ~WaitingCli() {
     if (!ended_) Stop(SIGKILL);
@@ -189,24 +210,11 @@ class WaitingCli {
 
   // Waits (10 s at most) until its main thread waits in the system call `number`.
   bool WaitsIn(long number) const {
-    for (int look = 0; look < 1000; ++look) {
-      if (SystemCallOf(process_) == number) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+    return Within10s([&] { return SystemCallOf(process_) == number; });
   }
   // Waits (10 s at most) until it has read `bytes` in all.
   bool HasRead(int64_t bytes) const {
-    for (int look = 0; look < 1000; ++look) {
-      std::ifstream in("/proc/" + std::to_string(process_) + "/io");
-      std::string field;
-      int64_t count;
-      while (in >> field >> count) {
-        if (field == "rchar:" && count >= bytes) return true;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+    return Within10s([&] { return BytesReadBy(process_) >= bytes; });
   }
   // Sends the signal; the ending as EndingWithin10s gives it.
   std::optional<int> Stop(int signal) {
@@ -281,6 +289,21 @@ TEST_F(StopWaitingCli, AStopEndsAJoinThatWritesToAFifoNobodyReads) {
   ::close(reader);
 }
 
+TEST_F(StopWaitingCli, AStopEndsACheckThatWritesItsLinesToAFifoNobodyReads) {
+  // Lines of "a: OK" that fill the FIFO twice over.
+  const std::string line = testing::ReferenceMd5HexOfBytes("a") + "  a\n";
+  std::string list;
+  for (int i = 0; i < 25000; ++i) list += line;
+  WriteFile(dir / "a.md5", list);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  WaitingCli cli({"md5", "--check", "a.md5"}, {dir.Path()}, fifo);
+  ASSERT_TRUE(cli.WaitsIn(SYS_write));
+  EXPECT_EQ(cli.Stop(SIGTERM), 143);
+  EXPECT_EQ(cli.Err(), "");
+  ::close(reader);
+}
+
 TEST_F(StopWaitingCli, ACheckReadsAFifoListAsItsLinesComeAndAStopEndsTheWaitForMore) {
   WaitingCli cli({"md5", "--check", fifo});
   ASSERT_TRUE(cli.WaitsIn(SYS_openat));
@@ -289,7 +312,7 @@ TEST_F(StopWaitingCli, ACheckReadsAFifoListAsItsLinesComeAndAStopEndsTheWaitForM
   const std::string line = testing::ReferenceMd5HexOfBytes("a") + "  " + (dir / "a") + "\n";
   ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
   // The line is checked while the writer still holds the FIFO open, and the check waits for more.
-  for (int look = 0; look < 1000 && cli.Out().empty(); ++look) std::this_thread::sleep_for(10ms);
+  Within10s([&] { return !cli.Out().empty(); });
   EXPECT_EQ(cli.Out(), dir / "a" + ": OK\n");
   EXPECT_TRUE(cli.WaitsIn(SYS_read));
   EXPECT_EQ(cli.Stop(SIGTERM), 143);
