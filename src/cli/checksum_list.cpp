@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/file_error.h"
+#include "platform/interrupted_waits.h"
 #include "platform/path_text.h"
 
 namespace parvenel::cli {
@@ -76,6 +77,8 @@ ChecksumListFile::ChecksumListFile(const std::string& path, ChecksumLineParser& 
 }
 
 bool ChecksumListFile::ReadMore(std::vector<ChecksumEntry>& entries) {
+  // An endless list that never waits (/dev/zero) leaves a stop no call to cut short.
+  if (WaitsInterrupted()) ThrowSystemError(EINTR, file_.Path());
   const size_t got = file_.Read(piece_.get(), kPieceBytes);
   if (got == 0) {
     text_.End(entries);

@@ -55,7 +55,7 @@ class ChecksumListFile {
 
   // Reads the next piece (what one read brings, at most 64 KiB) and appends the entries of the
   // lines it ends to `entries`; returns false once the list has ended. Raises FileError when the
-  // read fails.
+  // read fails, and once a stop has interrupted the waits (platform/interrupted_waits.h).
   bool ReadMore(std::vector<ChecksumEntry>& entries);
 
   const ChecksumListText& Text() const { return text_; }

@@ -320,12 +320,19 @@ TEST_F(StopWaitingCli, ACheckReadsAFifoListAsItsLinesComeAndAStopEndsTheWaitForM
   ::close(writer);
 }
 
-TEST_F(StopWaitingCli, ACheckOfAnEndlessListEndsAtAStop) {
-  WaitingCli cli({"md5", "--check", "/dev/zero"});
-  ASSERT_TRUE(cli.HasRead(256 * kMiB));
-  EXPECT_EQ(cli.Stop(SIGINT), 130);
-  EXPECT_EQ(cli.Out(), "");
-  EXPECT_EQ(cli.Err(), "");
+TEST_F(StopWaitingCli, AnEndlessListIsReadUntilAStop) {
+  const std::vector<std::string> cases[] = {
+      {"md5", "--check", "/dev/zero"},
+      {"join", "--output", dir / "joined", "--expect", "@/dev/zero", dir / "pieces"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    WaitingCli cli(arguments);
+    ASSERT_TRUE(cli.HasRead(256 * kMiB));
+    EXPECT_EQ(cli.Stop(SIGINT), 130);
+    EXPECT_EQ(cli.Out(), "");
+    EXPECT_EQ(cli.Err(), "");
+  }
 }
 
 TEST(ExactPathsCli, TheCommandLineTrimsNothing) {
