@@ -1,166 +1,90 @@
 #include "checksum_list.h"
 
-#include <optional>
+#include <cerrno>
 
-#include "platform/files.h"
+#include "platform/file_error.h"
+#include "platform/interrupted_waits.h"
+#include "platform/path_text.h"
 
 namespace parvenel::cli {
 
 namespace {
 
-constexpr std::string_view kTag = "MD5";
-constexpr size_t kHexLength = 32;
-// The hexadecimal digits, a blank and at least one character.
-constexpr size_t kShortestUntaggedLine = kHexLength + 2;
-constexpr size_t kListReadSize = 64 * 1024;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Escaped(const std::string& name) {
-  std::string escaped;
-  for (const char c : name) {
-    switch (c) {
-      case '\\':
-        escaped += "\\\\";
-        break;
-      case '\n':
-        escaped += "\\n";
-        break;
-      case '\r':
-        escaped += "\\r";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
-// Only "\\", "\n" and "\r" are escapes; any other, a backslash at the end or a NUL leaves the
-// name without a meaning.
-std::optional<std::string> Unescaped(std::string_view text) {
-  std::string name;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\0') return std::nullopt;
-    if (text[i] != '\\') {
-      name += text[i];
-      continue;
-    }
-    if (++i == text.size()) return std::nullopt;
-    switch (text[i]) {
-      case '\\':
-        name += '\\';
-        break;
-      case 'n':
-        name += '\n';
-        break;
-      case 'r':
-        name += '\r';
-        break;
-      default:
-        return std::nullopt;
-    }
-  }
-  return name;
-}
-
-// A name that is not escaped ends at a NUL, as md5sum's C strings end there.
-std::optional<std::string> NameOf(std::string_view text, bool escaped) {
-  if (escaped) return Unescaped(text);
-  return std::string(text.substr(0, text.find('\0')));
-}
-
-// `rest` follows "MD5 (": the name runs to the last ")", then "=" between optional blanks, then
-// the digest to the end of the line.
-bool ParseTagged(std::string_view rest, bool escaped, ChecksumEntry& entry) {
-  const size_t close = rest.rfind(')');
-  if (close == std::string_view::npos) return false;
-  std::optional<std::string> name = NameOf(rest.substr(0, close), escaped);
-  size_t at = close + 1;
-  while (at < rest.size() && IsBlank(rest[at])) ++at;
-  if (at == rest.size() || rest[at] != '=') return false;
-  ++at;
-  while (at < rest.size() && IsBlank(rest[at])) ++at;
-  const std::optional<Md5Digest> digest = Md5FromHex(rest.substr(at));
-  if (!name || !digest) return false;
-  entry = {std::move(*name), *digest};
-  return true;
-}
+constexpr size_t kPieceBytes = 64 * 1024;
+// The 32 digits, "MD5 (" and ") = " or the marks, a leading backslash, a "\r", and blanks.
+constexpr size_t kLongestLineBesidesName = 64;
 
 }  // namespace
 
-std::string ChecksumLine(const std::string& digestText, const std::string& name) {
-  if (name.find_first_of("\\\n\r") == std::string::npos) return digestText + "  " + name;
-  return "\\" + digestText + "  " + Escaped(name);
-}
+const size_t kLongestChecksumLine = 2 * kLongestPathBytes + kLongestLineBesidesName;
 
-std::string ReportedName(const std::string& name) {
-  return name.find('\n') == std::string::npos ? name : "\\" + Escaped(name);
-}
+ChecksumListText::ChecksumListText(ChecksumLineParser& parser, size_t longestLine)
+    : parser_(parser), longestLine_(longestLine) {}
 
-ChecksumList ChecksumListReader::Parse(std::string_view text) {
-  ChecksumList list;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    ChecksumEntry entry;
-    if (ParseLine(line, entry)) {
-      list.Entries.push_back(std::move(entry));
-    } else {
-      ++list.ImproperLines;
-    }
-  }
-  return list;
-}
-
-ChecksumList ChecksumListReader::Read(const std::string& path) {
-  File file = File::OpenRead(path);
-  std::string text;
-  size_t length = 0;
+void ChecksumListText::Take(std::string_view bytes, std::vector<ChecksumEntry>& entries) {
   for (;;) {
-    text.resize(length + kListReadSize);
-    const size_t got = file.Read(text.data() + length, kListReadSize);
-    if (got == 0) break;
-    length += got;
+    const size_t end = bytes.find('\n');
+    const std::string_view cut = bytes.substr(0, end);
+    if (!tooLong_ && partial_.size() + cut.size() > longestLine_) {
+      if (!IsCommentLine(partial_.empty() ? cut : partial_)) ++improperLines_;
+      tooLong_ = true;
+      partial_.clear();
+    }
+    if (!tooLong_) {
+      // A line whole within the bytes is parsed where it lies; only a line's start is kept.
+      if (end == std::string_view::npos) {
+        partial_.append(cut);
+      } else if (partial_.empty()) {
+        TakeLine(cut, entries);
+      } else {
+        partial_.append(cut);
+        TakeLine(partial_, entries);
+        partial_.clear();
+      }
+    }
+    if (end == std::string_view::npos) return;
+    tooLong_ = false;
+    bytes.remove_prefix(end + 1);
   }
-  text.resize(length);
-  return Parse(text);
 }
 
-bool ChecksumListReader::ParseLine(std::string_view line, ChecksumEntry& entry) {
-  size_t at = 0;
-  while (at < line.size() && IsBlank(line[at])) ++at;
-  const bool escaped = at < line.size() && line[at] == '\\';
-  std::string_view rest = line.substr(at + (escaped ? 1 : 0));
-  if (!rest.starts_with(kTag)) return ParseUntagged(rest, escaped, entry);
-  rest.remove_prefix(kTag.size());
-  if (rest.starts_with(' ')) rest.remove_prefix(1);
-  return rest.starts_with('(') && ParseTagged(rest.substr(1), escaped, entry);
+void ChecksumListText::End(std::vector<ChecksumEntry>& entries) {
+  if (!tooLong_ && !partial_.empty()) TakeLine(partial_, entries);
+  partial_.clear();
+  tooLong_ = false;
 }
 
-bool ChecksumListReader::ParseUntagged(std::string_view rest, bool escaped, ChecksumEntry& entry) {
-  if (rest.size() < kShortestUntaggedLine || !IsBlank(rest[kHexLength])) return false;
-  const std::optional<Md5Digest> digest = Md5FromHex(rest.substr(0, kHexLength));
-  if (!digest) return false;
-  size_t nameStart = kHexLength + 1;
-  // A mark needs a name after it; anything else right after the blank starts a reversed name.
-  const bool reversed =
-      rest.size() == nameStart + 1 || (rest[nameStart] != ' ' && rest[nameStart] != '*');
-  if (reversed) {
-    if (untaggedForm_ == UntaggedForm::kMarked) return false;
-    untaggedForm_ = UntaggedForm::kReversed;
-  } else if (untaggedForm_ != UntaggedForm::kReversed) {
-    // Text and binary mode give the same digest here.
-    untaggedForm_ = UntaggedForm::kMarked;
-    ++nameStart;
+void ChecksumListText::TakeLine(std::string_view line, std::vector<ChecksumEntry>& entries) {
+  ChecksumEntry entry;
+  switch (parser_.Parse(line, entry)) {
+    case LineKind::kEntry:
+      entries.push_back(std::move(entry));
+      ++entryLines_;
+      break;
+    case LineKind::kImproper:
+      ++improperLines_;
+      break;
+    case LineKind::kNothing:
+      break;
   }
-  std::optional<std::string> name = NameOf(rest.substr(nameStart), escaped);
-  if (!name) return false;
-  entry = {std::move(*name), *digest};
+}
+
+ChecksumListFile::ChecksumListFile(const std::string& path, ChecksumLineParser& parser)
+    : text_(parser), piece_(new char[kPieceBytes]) {
+  // Every system then says the same; some would open a folder and fail only at the first read.
+  if (DirectoryExists(path)) ThrowSystemError(EISDIR, path);
+  file_ = File::OpenRead(path);
+}
+
+bool ChecksumListFile::ReadMore(std::vector<ChecksumEntry>& entries) {
+  // An endless list that never waits (/dev/zero) leaves a stop no call to cut short.
+  if (WaitsInterrupted()) ThrowSystemError(EINTR, file_.Path());
+  const size_t got = file_.Read(piece_.get(), kPieceBytes);
+  if (got == 0) {
+    text_.End(entries);
+    return false;
+  }
+  text_.Take(std::string_view(piece_.get(), got), entries);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "join/join_run.h"
 #include "join/piece_list.h"
 #include "md5/md5.h"
+#include "platform/file_error.h"
 #include "platform/path_text.h"
 #include "sums_list.h"
 #include "terminal_run_host.h"
@@ -65,20 +66,25 @@ std::vector<Piece> PiecesToJoin(const JoinArguments& arguments) {
 }
 
 int RunJoin(const JoinArguments& arguments) {
-  const std::optional<Md5Digest> expected = ExpectedDigest(arguments);
-  std::vector<Piece> pieces = PiecesToJoin(arguments);
   JoinState state;
+  // Stops are caught from the first wait on: the output or the list may be a FIFO.
   TerminalRunHost host(state.StopJoin, "files");
-  switch (StartJoin(std::move(pieces), arguments.output, state, host, expected)) {
-    case JoinOutcome::kJoined:
-      return kExitSuccess;
-    case JoinOutcome::kStopped:
-      return host.StoppedExitStatus();
-    case JoinOutcome::kMissingPiece:
-    case JoinOutcome::kRefused:
-    case JoinOutcome::kMismatch:
-    case JoinOutcome::kNothing:
-      break;
+  try {
+    const std::optional<Md5Digest> expected = ExpectedDigest(arguments);
+    switch (StartJoin(PiecesToJoin(arguments), arguments.output, state, host, expected)) {
+      case JoinOutcome::kJoined:
+        return kExitSuccess;
+      case JoinOutcome::kStopped:
+        return host.StoppedExitStatus();
+      case JoinOutcome::kMissingPiece:
+      case JoinOutcome::kRefused:
+      case JoinOutcome::kMismatch:
+      case JoinOutcome::kNothing:
+        break;
+    }
+  } catch (const FileError&) {
+    if (!host.Stopped()) throw;
+    return host.StoppedExitStatus();
   }
   return kExitError;
 }

@@ -1,5 +1,6 @@
 #include "md5_check.h"
 
+#include <cstdint>
 #include <iostream>
 
 #include "checksum_list.h"
@@ -13,12 +14,12 @@ namespace parvenel::cli {
 namespace {
 
 struct CheckCounts {
-  int unreadable = 0;
-  int mismatched = 0;
+  int64_t unreadable = 0;
+  int64_t mismatched = 0;
 };
 
 // md5sum's summary warning, "WARNING: 1 line is ..." or "WARNING: 2 lines are ...".
-void Warn(int count, const char* one, const char* many) {
+void Warn(int64_t count, const char* one, const char* many) {
   if (count == 0) return;
   std::cerr << "parvenel-cli: WARNING: " << count << ' ' << (count == 1 ? one : many) << '\n';
 }
@@ -39,44 +40,67 @@ void ReportEntry(const ChecksumEntry& entry, const FileDigest& result, CheckRepo
   }
 }
 
+// Digests the files of `entries` and reports each; false when a stop ended it.
+bool CheckEntries(const std::vector<ChecksumEntry>& entries, TerminalRunHost& host,
+                  const bool& stop, CheckReport report, CheckCounts& counts) {
+  if (entries.empty()) return true;
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (const ChecksumEntry& entry : entries) names.push_back(entry.Name);
+  return DigestInOrder(names, host, stop, [&](size_t index, const FileDigest& result) {
+    ReportEntry(entries[index], result, report, counts);
+  });
+}
+
+// Checks the entries of each piece of the list as it comes, so that neither an endless list nor
+// a long one is ever held; false when a stop ended it. Raises FileError when the list cannot be
+// read.
+bool CheckList(ChecksumListFile& list, TerminalRunHost& host, const bool& stop, CheckReport report,
+               CheckCounts& counts) {
+  std::vector<ChecksumEntry> entries;
+  for (bool more = true; more;) {
+    entries.clear();
+    more = list.ReadMore(entries);
+    host.PumpMessages();
+    if (stop || !CheckEntries(entries, host, stop, report, counts)) return false;
+    // The next read may wait on the list's writer: what is checked goes out first.
+    if (!entries.empty()) std::cout.flush();
+  }
+  return true;
+}
+
+void WarnAfterList(const ChecksumListText& text, const CheckCounts& counts) {
+  Warn(text.ImproperLines(), "line is improperly formatted", "lines are improperly formatted");
+  Warn(counts.unreadable, "listed file could not be read", "listed files could not be read");
+  Warn(counts.mismatched, "computed checksum did NOT match", "computed checksums did NOT match");
+}
+
 }  // namespace
 
-int CheckLists(const std::vector<std::string>& lists, CheckReport report) {
+int CheckLists(const std::vector<std::string>& lists, const CheckOptions& options) {
   bool stop = false;
   TerminalRunHost host(stop, "files");
-  ChecksumListReader reader;
+  ChecksumLineParser parser;
   int status = kExitSuccess;
   for (const std::string& path : lists) {
-    ChecksumList list;
+    CheckCounts counts;
     try {
-      list = reader.Read(path);
+      ChecksumListFile list(path, parser);
+      if (!CheckList(list, host, stop, options.Report, counts)) return host.StoppedExitStatus();
+      const ChecksumListText& text = list.Text();
+      if (text.EntryLines() == 0) {
+        std::cerr << "parvenel-cli: " << path << ": no properly formatted checksum lines found\n";
+        status = kExitError;
+        continue;
+      }
+      if (options.Report != CheckReport::kStatusOnly) WarnAfterList(text, counts);
+      const bool improperFails = options.Strict && text.ImproperLines() > 0;
+      if (counts.unreadable + counts.mismatched > 0 || improperFails) status = kExitError;
     } catch (const FileError& error) {
+      if (host.Stopped()) return host.StoppedExitStatus();
       std::cerr << "parvenel-cli: " << error.what() << '\n';
       status = kExitError;
-      continue;
     }
-    if (list.Entries.empty()) {
-      std::cerr << "parvenel-cli: " << path << ": no properly formatted checksum lines found\n";
-      status = kExitError;
-      continue;
-    }
-    std::vector<std::string> names;
-    for (const ChecksumEntry& entry : list.Entries) names.push_back(entry.Name);
-    CheckCounts counts;
-    const bool finished =
-        DigestInOrder(names, host, stop, [&](size_t index, const FileDigest& result) {
-          ReportEntry(list.Entries[index], result, report, counts);
-        });
-    if (!finished) return host.StoppedExitStatus();
-    if (report != CheckReport::kStatusOnly) {
-      Warn(list.ImproperLines, "line is improperly formatted", "lines are improperly formatted");
-      Warn(counts.unreadable, "listed file could not be read", "listed files could not be read");
-      Warn(counts.mismatched, "computed checksum did NOT match",
-           "computed checksums did NOT match");
-    }
-    // Unlike md5sum, a line that says nothing checkable fails the check: a damaged list must not
-    // pass for a verified one.
-    if (list.ImproperLines + counts.unreadable + counts.mismatched > 0) status = kExitError;
   }
   return status;
 }

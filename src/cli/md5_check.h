@@ -12,10 +12,17 @@ enum class CheckReport {
   kStatusOnly,  // --status: no lines and no warnings; only the files' and lists' own errors
 };
 
-// Checks every entry of each list in turn, the names taken relative to the current folder;
-// prints its lines on standard output and, after each list, md5sum's warnings on standard error.
-// Returns the exit status: 0 when every file matched and every line was well formed, 1 when
-// anything failed, 128 + the signal when one stopped the check.
-int CheckLists(const std::vector<std::string>& lists, CheckReport report);
+struct CheckOptions {
+  CheckReport Report = CheckReport::kAll;
+  bool Strict = false;  // --strict: an improperly formatted line fails the check
+};
+
+// Checks the entries of each list in turn as its lines come in, the names taken relative to the
+// current folder; prints its lines on standard output and, after each list, md5sum's warnings on
+// standard error. Returns md5sum's exit status: 0 when every listed file matched (lines that are
+// improperly formatted are counted and warned about, and fail only when Strict), 1 when a file
+// failed, a list could not be read or had no properly formatted line; 128 + the signal when one
+// stopped the check, also while it waited on a list (a FIFO without a writer).
+int CheckLists(const std::vector<std::string>& lists, const CheckOptions& options);
 
 }  // namespace parvenel::cli

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "checksum_list.h"
+#include "checksum_line.h"
 #include "commands.h"
 #include "md5/digest_text.h"
 #include "md5/md5.h"
@@ -22,6 +22,7 @@ struct Md5Options {
   bool check = false;
   bool quiet = false;
   bool status = false;
+  bool strict = false;
 };
 
 // Like md5sum, a file that cannot be read is reported and the others are still digested; the
@@ -58,7 +59,7 @@ void AddMd5Command(CLI::App& app, int& exitStatus) {
   CLI::App* md5 = app.add_subcommand("md5", "Prints the MD5 checksum of files, or of a text.");
   md5->footer(
       "Forms: md5 [--grouped] FILE...\n"
-      "       md5 --check [--quiet|--status] LIST...\n"
+      "       md5 --check [--quiet|--status] [--strict] LIST...\n"
       "       md5 --text TEXT");
   const auto options = std::make_shared<Md5Options>();
   CLI::Option* grouped = md5->add_flag(
@@ -84,13 +85,16 @@ void AddMd5Command(CLI::App& app, int& exitStatus) {
                 "With --check: print no lines, only the exit status tells")
       ->needs(check)
       ->excludes(quiet);
+  md5->add_flag("--strict", options->strict,
+                "With --check: fail when a line is improperly formatted, as md5sum --strict does")
+      ->needs(check);
 
   md5->callback([options, files, text, &exitStatus] {
     if (files->count() == 0 && text->count() == 0) {
       throw CLI::RequiredError(options->check ? "LIST" : "FILE or --text");
     }
     if (options->check) {
-      exitStatus = CheckLists(options->files, ReportOf(*options));
+      exitStatus = CheckLists(options->files, {ReportOf(*options), options->strict});
     } else if (options->files.empty()) {
       std::cout << Md5HexOfText(options->text) << '\n';
       exitStatus = kExitSuccess;
@@ -98,7 +102,8 @@ void AddMd5Command(CLI::App& app, int& exitStatus) {
       exitStatus = PrintFileDigests(*options);
     }
     std::cout.flush();
-    if (!std::cout) {
+    // A stop cuts short a write that waits (on a pipe nobody reads), and has its own status.
+    if (!std::cout && exitStatus <= kExitError) {
       std::cerr << "parvenel-cli: cannot write the output\n";
       exitStatus = kExitError;
     }

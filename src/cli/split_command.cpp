@@ -1,4 +1,3 @@
-#include <charconv>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -6,9 +5,11 @@
 #include <string>
 
 #include "commands.h"
+#include "platform/file_error.h"
 #include "platform/files.h"
 #include "platform/replacement_file.h"
 #include "run/silent_abort.h"
+#include "size_argument.h"
 #include "split/split_start.h"
 #include "sums_list.h"
 #include "terminal_run_host.h"
@@ -17,13 +18,7 @@ namespace parvenel::cli {
 
 namespace {
 
-constexpr int64_t kMaxSizeValue = 999999;
 constexpr int kMaxCountValue = 1000;
-
-struct SizeArgument {
-  int64_t value;
-  std::string unit;
-};
 
 struct SplitArguments {
   std::string size;
@@ -33,21 +28,9 @@ struct SplitArguments {
   std::optional<std::string> sums;  // the list to write, with --sums
 };
 
-// "10", "10MB", "3KB", "512Byte": the number in the panel's range and a unit as its drop-down
-// spells it, MB when none is given.
-std::optional<SizeArgument> ParseSize(const std::string& text) {
-  SizeArgument size{0, "MB"};
-  const char* end = text.data() + text.size();
-  const auto parsed = std::from_chars(text.data(), end, size.value);
-  if (parsed.ec != std::errc() || parsed.ptr == text.data()) return std::nullopt;
-  if (parsed.ptr != end) size.unit.assign(parsed.ptr, end);
-  const bool knownUnit = size.unit == "Byte" || size.unit == "KB" || size.unit == "MB";
-  if (!knownUnit || size.value < 1 || size.value > kMaxSizeValue) return std::nullopt;
-  return size;
-}
-
 std::string CheckSize(const std::string& text) {
-  return ParseSize(text) ? "" : "expected N[Byte|KB|MB] with N from 1 to 999999, got " + text;
+  return ParseSizeArgument(text) ? ""
+                                 : "expected N[Byte|KB|MB] with N from 1 to 999999, got " + text;
 }
 
 // The terminal host, printing the result folder right after the plan's line so that scripts
@@ -77,23 +60,29 @@ std::optional<ReplacementFile> OpenSumsList(const SplitArguments& arguments) {
   return std::optional<ReplacementFile>(std::in_place, *arguments.sums);
 }
 
-int RunSplit(const SplitArguments& arguments) {
+SplitOptions OptionsOf(const SplitArguments& arguments) {
   SplitOptions options;
   options.SourcePath = arguments.source;
   options.DestinationPath = arguments.destination;
   options.BySize = arguments.count == 0;
   if (options.BySize) {
-    const SizeArgument size = *ParseSize(arguments.size);
-    options.SizeValue = size.value;
-    options.UnitText = size.unit;
+    const SizeArgument size = *ParseSizeArgument(arguments.size);
+    options.SizeValue = size.Value;
+    options.UnitText = size.Unit;
   } else {
     options.CountValue = arguments.count;
   }
-  std::optional<ReplacementFile> list = OpenSumsList(arguments);
-  SplitDigests digests;
+  return options;
+}
+
+int RunSplit(const SplitArguments& arguments) {
+  const SplitOptions options = OptionsOf(arguments);
   SplitState state;
+  // Stops are caught from the first wait on: the list may be a FIFO that nobody reads.
   SplitTerminalHost host(state);
   try {
+    std::optional<ReplacementFile> list = OpenSumsList(arguments);
+    SplitDigests digests;
     switch (btn_StartClick(options, state, host, list ? &digests : nullptr)) {
       case SplitOutcome::kCompleted:
         if (list) {
@@ -109,6 +98,9 @@ int RunSplit(const SplitArguments& arguments) {
     }
   } catch (const SilentAbort&) {
     // The error has been printed already.
+  } catch (const FileError&) {
+    if (!host.Stopped()) throw;
+    return host.StoppedExitStatus();
   }
   return kExitError;
 }

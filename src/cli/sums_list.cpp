@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "checksum_line.h"
 #include "checksum_list.h"
 #include "platform/path_text.h"
 
@@ -45,8 +46,15 @@ std::string SumsListText(const SplitDigests& digests, const std::string& sourceP
 }
 
 std::optional<Md5Digest> RecordedDigest(const std::string& listPath, const std::string& name) {
-  for (const ChecksumEntry& entry : ChecksumListReader().Read(listPath).Entries) {
-    if (entry.Name == name) return entry.Digest;
+  ChecksumLineParser parser;
+  ChecksumListFile list(listPath, parser);
+  std::vector<ChecksumEntry> entries;
+  for (bool more = true; more;) {
+    entries.clear();
+    more = list.ReadMore(entries);
+    for (const ChecksumEntry& entry : entries) {
+      if (entry.Name == name) return entry.Digest;
+    }
   }
   return std::nullopt;
 }

@@ -20,6 +20,11 @@ std::string MebibyteText(double bytes) {
 
 }  // namespace
 
+bool TerminalRunHost::Stopped() {
+  PumpMessages();
+  return stopFlag_;
+}
+
 void TerminalRunHost::ShowMessage(const std::string& text, const std::string&, MessageIcon icon) {
   EraseLine();
   if (icon == MessageIcon::kError) {

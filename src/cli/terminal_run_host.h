@@ -14,7 +14,9 @@ namespace parvenel::cli {
 class TerminalRunHost : public RunHost {
  public:
   // `stopFlag` is the run's stop flag, set when one of those stops arrives; `countedThings` names
-  // what the gauge counts ("pieces", "files"). The stops are caught from here on. On POSIX they
+  // what the gauge counts ("pieces", "files"). The stops are caught from here on, and end the
+  // waits of the file layer's calls on something outside (a FIFO without a writer or a reader,
+  // a pipe, a console), which then raise FileError (platform/interrupted_waits.h). On POSIX they
   // stay caught after destruction: a signal that came once the output was in place must not end
   // the process with a status that says it was stopped. A closing Windows console waits (up to
   // 4 s) for the destruction, so the run cleans up first.
@@ -24,6 +26,9 @@ class TerminalRunHost : public RunHost {
   // Windows, the number of the signal of that meaning: 130 Ctrl-C, 149 Ctrl-Break (SIGBREAK),
   // 129 a closed console (as SIGHUP), 143 logging off or shutting down (as SIGTERM).
   int StoppedExitStatus() const;
+  // Whether a stop has arrived, as PumpMessages sees it (setting the stop flag). A FileError met
+  // after one is the stop's doing: a wait that it cut short.
+  bool Stopped();
   ~TerminalRunHost() override;
   TerminalRunHost(const TerminalRunHost&) = delete;
   TerminalRunHost& operator=(const TerminalRunHost&) = delete;

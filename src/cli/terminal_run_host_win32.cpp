@@ -1,6 +1,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "platform/interrupted_waits.h"
 #include "platform/win32_calls.h"
 #include "terminal_run_host.h"
 
@@ -21,6 +22,17 @@ HANDLE RunEnded() {
   static const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   return event;
 }
+// The thread the runs go on (the first host's), whose wait on a pipe or a console a stop
+// cancels. Never closed, so that the console's handler thread may use it at any moment.
+HANDLE RunThread() {
+  static const HANDLE thread = [] {
+    HANDLE duplicate = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
+                      &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    return duplicate;
+  }();
+  return thread;
+}
 // The error console's mode before the progress line's escapes were switched on.
 DWORD savedConsoleMode = 0;
 bool consoleModeSaved = false;
@@ -28,6 +40,10 @@ bool consoleModeSaved = false;
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   DWORD none = kNoStop;
   stopEvent.compare_exchange_strong(none, event);
+  InterruptWaits();
+  // A ReadFile or WriteFile that waits on a pipe or a console then fails, so the run sees the
+  // stop; a thread that waits on nothing is not touched.
+  if (const HANDLE thread = RunThread()) ::CancelSynchronousIo(thread);
   // Ctrl-C and Ctrl-Break are answered at once; the other events end the process on return.
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
     ::WaitForSingleObject(RunEnded(), kCloseGraceMilliseconds);
@@ -55,6 +71,7 @@ TerminalRunHost::TerminalRunHost(bool& stopFlag, std::string countedThings)
       started_(std::chrono::steady_clock::now()) {
   stopEvent = kNoStop;
   ::ResetEvent(RunEnded());
+  RunThread();  // made on the run's own thread
   ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/fault_hooks.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
+#include "platform/interrupted_waits.h"
 
 namespace parvenel {
 
@@ -21,10 +22,16 @@ constexpr size_t kFallbackBufferSize = 4 * 1024 * 1024;
 
 int Fd(FileHandle handle) { return static_cast<int>(handle); }
 
+// A call that a signal cut short goes on, unless the signal was a stop (InterruptWaits).
+bool GoesOnAfter(int errorNumber) { return errorNumber == EINTR && !WaitsInterrupted(); }
+
 int OpenOrThrow(const std::string& path, int flags) {
   if (faults::Armed()) [[unlikely]]
     faults::StrikeIfDue(FileOperation::kOpen, path);
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && GoesOnAfter(errno));
   if (fd < 0) ThrowSystemError(errno, path);
   return fd;
 }
@@ -84,7 +91,7 @@ size_t File::ReadRaw(void* buffer, size_t length) {
   for (;;) {
     const ssize_t got = ::read(Fd(handle_), buffer, length);
     if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) ThrowSystemError(errno, path_);
+    if (!GoesOnAfter(errno)) ThrowSystemError(errno, path_);
   }
 }
 
@@ -93,11 +100,13 @@ void File::WriteAll(const void* buffer, size_t length) {
   while (length > 0) {
     const ssize_t put = ::write(Fd(handle_), bytes, length);
     if (put < 0) {
-      if (errno == EINTR) continue;
+      if (GoesOnAfter(errno)) continue;
       ThrowSystemError(errno, path_);
     }
     bytes += put;
     length -= static_cast<size_t>(put);
+    // A stop cuts a write to a FIFO that nobody reads short after what fitted in.
+    if (length > 0 && WaitsInterrupted()) ThrowSystemError(EINTR, path_);
   }
 }
 

@@ -82,6 +82,9 @@ class Md5CheckCli : public ::testing::Test {
     // BSD's reversed form, which md5sum never writes but reads; after it, md5sum takes the
     // blank of its own lines as part of the name.
     WriteFile(Path("reversed.md5"), ReadFile(Path("text.md5")).substr(0, 32) + " plain\n");
+    // Tools on Windows open their lists with such a line, which md5sum counts as improperly
+    // formatted and passes.
+    WriteFile(Path("foreign.md5"), "; made by a Windows tool\r\n" + crlf);
   }
 
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
@@ -125,7 +128,7 @@ TEST_F(Md5CheckCli, ReportsEveryKindOfLineAsMd5sumDoes) {
 struct CheckCase {
   const char* label;
   std::vector<std::string> lists;
-  int exitStatus;  // ours; md5sum's differs only for improperly formatted lines
+  int exitStatus;  // without --strict, as md5sum's
 };
 
 void PrintTo(const CheckCase& check, std::ostream* out) { *out << check.label; }
@@ -133,14 +136,18 @@ void PrintTo(const CheckCase& check, std::ostream* out) { *out << check.label; }
 class Md5CheckCliAgainstMd5sum : public Md5CheckCli,
                                  public ::testing::WithParamInterface<CheckCase> {};
 
-TEST_P(Md5CheckCliAgainstMd5sum, PrintsWhatMd5sumPrintsInEachReport) {
-  for (const std::vector<std::string>& options :
-       {std::vector<std::string>{}, {"--quiet"}, {"--status"}}) {
-    SCOPED_TRACE(options.empty() ? "all lines" : options[0]);
+TEST_P(Md5CheckCliAgainstMd5sum, PrintsWhatMd5sumPrintsInEachReportAndExitsAsItDoes) {
+  EXPECT_EQ(Check({}, GetParam().lists, true).exitStatus, GetParam().exitStatus);
+  for (const std::vector<std::string>& options : {std::vector<std::string>{},
+                                                  {"--quiet"},
+                                                  {"--status"},
+                                                  {"--strict"},
+                                                  {"--status", "--strict"}}) {
+    SCOPED_TRACE(::testing::PrintToString(options));
     const CommandResult ours = Check(options, GetParam().lists, true);
     const CommandResult theirs = Check(options, GetParam().lists, false);
 
-    EXPECT_EQ(ours.exitStatus, GetParam().exitStatus) << ours.err;
+    EXPECT_EQ(ours.exitStatus, theirs.exitStatus) << ours.err;
     EXPECT_EQ(ours.out, theirs.out);
     EXPECT_EQ(Warnings(ours.err), Warnings(theirs.err));
     // Each file that could not be read has its error line, as in md5sum, even with --status.
@@ -155,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AllIntact", {"text.md5", "binary.md5", "tagged.md5"}, 0},
         CheckCase{"AChangedByte", {"changed.md5"}, 1},
         CheckCase{"AMissingFile", {"missing.md5", "text.md5"}, 1},
-        CheckCase{"ADamagedLine", {"damaged.md5"}, 1},
+        CheckCase{"ADamagedLine", {"damaged.md5"}, 0},
+        CheckCase{"AForeignCommentLine", {"foreign.md5"}, 0},
+        CheckCase{"AFolderForAList", {".", "tagged.md5"}, 1},
         CheckCase{"NoUsableLine", {"unusable.md5", "tagged.md5"}, 1},
         CheckCase{"AMissingList", {"no such list", "tagged.md5"}, 1},
         CheckCase{"CarriageReturnsEndingLines", {"crlf.md5"}, 0},
@@ -174,16 +183,28 @@ TEST_F(Md5CheckCli, AnUnreadableFilesErrorComesBeforeItsLine) {
             "parvenel-cli: WARNING: 1 listed file could not be read\n");
 }
 
-TEST_F(Md5CheckCli, ADamagedLineIsCountedAndFailsTheCheck) {
-  const CommandResult ours = Check({}, {"damaged.md5"}, true);
-  const CommandResult theirs = Check({}, {"damaged.md5"}, false);
+TEST_F(Md5CheckCli, ADamagedLineIsCountedAndFailsOnlyWithStrict) {
+  const CommandResult result = Check({}, {"damaged.md5"}, true);
+  EXPECT_EQ(result.out, "plain: OK\nback\\slash: OK\n\\new\\nline: OK\ncarriage\rreturn: OK\n");
+  EXPECT_EQ(result.err, "parvenel-cli: WARNING: 1 line is improperly formatted\n");
+  EXPECT_EQ(result.exitStatus, 0);
 
-  EXPECT_EQ(ours.out, "plain: OK\nback\\slash: OK\n\\new\\nline: OK\ncarriage\rreturn: OK\n");
-  EXPECT_EQ(ours.err, "parvenel-cli: WARNING: 1 line is improperly formatted\n");
-  // md5sum passes such a list unless told --strict; a list that checks less than it says must
-  // not pass here.
-  EXPECT_EQ(theirs.exitStatus, 0);
-  EXPECT_EQ(ours.exitStatus, 1);
+  const CommandResult strict = Check({"--strict"}, {"damaged.md5"}, true);
+  EXPECT_EQ(strict.out, result.out);
+  EXPECT_EQ(strict.err, result.err);
+  EXPECT_EQ(strict.exitStatus, 1);
+}
+
+TEST_F(Md5CheckCli, ALineLongerThanAnyValidOneIsImproperlyFormattedAndSkipped) {
+  const std::string plain = ReadFile(Path("text.md5")).substr(0, 32) + "  plain\n";
+  WriteFile(Path("long.md5"), plain.substr(0, 34) + std::string(64 * 1024 * 1024, 'n') + "\n" +
+                                  plain + std::string(3 * 1024 * 1024, '\0'));
+
+  const CommandResult result = Check({}, {"long.md5"}, true);
+  EXPECT_EQ(result.out, "plain: OK\n");
+  EXPECT_EQ(result.err, "parvenel-cli: WARNING: 2 lines are improperly formatted\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(Check({"--strict"}, {"long.md5"}, true).exitStatus, 1);
 }
 
 TEST_F(Md5CheckCli, WrongUsageExits2) {
@@ -194,6 +215,7 @@ TEST_F(Md5CheckCli, WrongUsageExits2) {
       {"md5", "--quiet", "plain"},
       {"md5", "--status", "plain"},
       {"md5", "--check", "--quiet", "--status", "text.md5"},
+      {"md5", "--strict", "plain"},
   };
   for (const std::vector<std::string>& arguments : kWrong) {
     const CommandResult result = RunCli(arguments, {folder_});

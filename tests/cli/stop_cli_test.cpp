@@ -1,10 +1,20 @@
 // parvenel-cli under signals and odd paths: whatever moment a signal comes, a run either
-// completes or stops with nothing of the output in place, and paths mean what they say.
+// completes or stops with nothing of the output in place, a stop ends any wait on a FIFO, and
+// paths mean what they say.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -139,6 +149,189 @@ TEST_F(StopCli, TermAndHangUpStopAJoinAsCtrlCDoesAndKillLeavesNothing) {
     EXPECT_EQ(ReadFile(output), "earlier output");
     // Even a kill leaves no temporary file: the output was written with no name.
     ExpectOnlyTheOutputBeside();
+  }
+}
+
+// Whether `condition` holds within 10 s, asked every 10 ms.
+bool Within10s(const std::function<bool()>& condition) {
+  for (int look = 0; look < 1000; ++look) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return condition();
+}
+
+// The number of the system call that the process's main thread is in, as /proc shows it; none
+// while it runs.
+std::optional<long> SystemCallOf(pid_t process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
+  long number;
+  if (in >> number) return number;
+  return std::nullopt;
+}
+
+// The bytes the process has read so far, as /proc shows them.
+int64_t BytesReadBy(pid_t process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/io");
+  std::string field;
+  int64_t count;
+  while (in >> field >> count) {
+    if (field == "rchar:") return count;
+  }
+  return 0;
+}
+
+// The exit status of a process that must end within 10 s, minus the signal's number when one
+// ended it; it is killed after that, and nothing is returned.
+std::optional<int> EndingWithin10s(pid_t process) {
+  int status;
+  if (Within10s([&] { return ::waitpid(process, &status, WNOHANG) == process; })) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+  ::kill(process, SIGKILL);
+  testing::ExitStatusOf(process);
+  return std::nullopt;
+}
+
+// parvenel-cli started with its errors captured, and its output too unless it goes to `outPath`,
+// to be stopped while it waits.
+class WaitingCli {
+ public:
+  explicit WaitingCli(const std::vector<std::string>& arguments,
+                      const testing::CommandOptions& options = {}, const std::string& outPath = "")
+      : process_(testing::StartCommand(PARVENEL_CLI_PATH, arguments, options,
+                                       outPath.empty() ? capture_ / "out" : outPath,
+                                       capture_ / "err")) {}
+  ~WaitingCli() {
+    if (!ended_) Stop(SIGKILL);
+  }
+  WaitingCli(const WaitingCli&) = delete;
+  WaitingCli& operator=(const WaitingCli&) = delete;
+
+  // Waits (10 s at most) until its main thread waits in the system call `number`.
+  bool WaitsIn(long number) const {
+    return Within10s([&] { return SystemCallOf(process_) == number; });
+  }
+  // Waits (10 s at most) until it has read `bytes` in all.
+  bool HasRead(int64_t bytes) const {
+    return Within10s([&] { return BytesReadBy(process_) >= bytes; });
+  }
+  // Sends the signal; the ending as EndingWithin10s gives it.
+  std::optional<int> Stop(int signal) {
+    ::kill(process_, signal);
+    ended_ = true;
+    return EndingWithin10s(process_);
+  }
+  std::string Out() const { return ReadFile(capture_ / "out"); }
+  std::string Err() const { return ReadFile(capture_ / "err"); }
+
+ private:
+  TempDir capture_;
+  pid_t process_;
+  bool ended_ = false;
+};
+
+class StopWaitingCli : public ::testing::Test {
+ protected:
+  StopWaitingCli() {
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "pieces");
+    WriteFile(dir / "pieces/Part01", testing::RandomBytes(8 * kMiB, 5));
+    WriteFile(dir / "a", "a");
+  }
+
+  // What the folder holds, and of which kind: a stop must change none of it.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> listing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+      listing.push_back(entry.path().string() + (entry.is_fifo() ? " fifo" : "") + " " +
+                        std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
+    }
+    std::sort(listing.begin(), listing.end());
+    return listing;
+  }
+
+  TempDir dir;
+  const std::string fifo = dir / "fifo";
+};
+
+TEST_F(StopWaitingCli, AStopEndsAWaitToOpenAFifoAndChangesNothing) {
+  const struct {
+    std::vector<std::string> arguments;
+    int signal;
+    int status;
+  } cases[] = {
+      {{"join", "--output", fifo, dir / "pieces"}, SIGTERM, 143},
+      {{"join", "--output", dir / "joined", "--expect", "@" + fifo, dir / "pieces"}, SIGINT, 130},
+      {{"split", "--count", "2", "--sums", fifo, dir / "a", dir.Path()}, SIGHUP, 129},
+      {{"md5", "--check", fifo}, SIGTERM, 143},
+  };
+  const std::vector<std::string> before = Listing();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    WaitingCli cli(c.arguments);
+    ASSERT_TRUE(cli.WaitsIn(SYS_openat));
+    EXPECT_EQ(cli.Stop(c.signal), c.status);
+    EXPECT_EQ(cli.Out(), "");
+    EXPECT_EQ(cli.Err(), "");
+    EXPECT_EQ(Listing(), before);
+  }
+}
+
+TEST_F(StopWaitingCli, AStopEndsAJoinThatWritesToAFifoNobodyReads) {
+  // Opened, so the join's open goes through, but never read: the join waits once the FIFO is full.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  WaitingCli cli({"join", "--output", fifo, dir / "pieces"});
+  ASSERT_TRUE(cli.WaitsIn(SYS_write));
+  EXPECT_EQ(cli.Stop(SIGINT), 130);
+  EXPECT_EQ(cli.Err(), "");
+  ::close(reader);
+}
+
+TEST_F(StopWaitingCli, AStopEndsACheckThatWritesItsLinesToAFifoNobodyReads) {
+  // Lines of "a: OK" that fill the FIFO twice over.
+  const std::string line = testing::ReferenceMd5HexOfBytes("a") + "  a\n";
+  std::string list;
+  for (int i = 0; i < 25000; ++i) list += line;
+  WriteFile(dir / "a.md5", list);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  WaitingCli cli({"md5", "--check", "a.md5"}, {dir.Path()}, fifo);
+  ASSERT_TRUE(cli.WaitsIn(SYS_write));
+  EXPECT_EQ(cli.Stop(SIGTERM), 143);
+  EXPECT_EQ(cli.Err(), "");
+  ::close(reader);
+}
+
+TEST_F(StopWaitingCli, ACheckReadsAFifoListAsItsLinesComeAndAStopEndsTheWaitForMore) {
+  WaitingCli cli({"md5", "--check", fifo});
+  ASSERT_TRUE(cli.WaitsIn(SYS_openat));
+  const int writer = ::open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  const std::string line = testing::ReferenceMd5HexOfBytes("a") + "  " + (dir / "a") + "\n";
+  ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  // The line is checked while the writer still holds the FIFO open, and the check waits for more.
+  Within10s([&] { return !cli.Out().empty(); });
+  EXPECT_EQ(cli.Out(), dir / "a" + ": OK\n");
+  EXPECT_TRUE(cli.WaitsIn(SYS_read));
+  EXPECT_EQ(cli.Stop(SIGTERM), 143);
+  EXPECT_EQ(cli.Err(), "");
+  ::close(writer);
+}
+
+TEST_F(StopWaitingCli, AnEndlessListIsReadUntilAStop) {
+  const std::vector<std::string> cases[] = {
+      {"md5", "--check", "/dev/zero"},
+      {"join", "--output", dir / "joined", "--expect", "@/dev/zero", dir / "pieces"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    WaitingCli cli(arguments);
+    ASSERT_TRUE(cli.HasRead(256 * kMiB));
+    EXPECT_EQ(cli.Stop(SIGINT), 130);
+    EXPECT_EQ(cli.Out(), "");
+    EXPECT_EQ(cli.Err(), "");
   }
 }
 
