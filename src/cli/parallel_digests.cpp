@@ -11,7 +11,11 @@ namespace parvenel::cli {
 namespace digests {
 
 Work::Work(std::vector<std::string> files, unsigned hashers)
-    : paths(std::move(files)), hasherStreams(hashers), results(paths.size()) {
+    : paths(std::move(files)), hasherStreams(hashers), chunks(kMaxChunks), results(paths.size()) {
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    chunks[i].bytes = arena.Data() + i * kChunkBytes;
+    freeChunks.push_back(&chunks[chunks.size() - 1 - i]);
+  }
   std::map<std::string, size_t> deviceIndex;
   for (size_t file = 0; file < paths.size(); ++file) {
     const auto [place, added] =
@@ -21,14 +25,23 @@ Work::Work(std::vector<std::string> files, unsigned hashers)
   }
   // Each device gets its share of the streams, so that one device's many files do not keep
   // another's reads waiting.
-  streamsPerDevice =
-      std::max<size_t>(kRunsPerStream, kMaxStreams / std::max<size_t>(1, devices.size()));
+  streamsPerDevice = std::max<size_t>(1, kMaxStreams / std::max<size_t>(1, devices.size()));
+  const size_t open = std::min(kMaxStreams, paths.size());
+  lanesPerHasher = std::min(kernels.MaxLanes(), (open + hashers - 1) / std::max(1u, hashers));
+  unopened = paths.size();
 }
 
-void Work::Recycle(std::unique_ptr<Run> run) {
-  run->size = 0;
-  run->hashed = 0;
-  freeRuns.push_back(std::move(run));
+Chunk* Work::TakeFreeChunk() {
+  if (freeChunks.empty()) return nullptr;
+  Chunk* chunk = freeChunks.back();
+  freeChunks.pop_back();
+  return chunk;
+}
+
+void Work::Recycle(Chunk* chunk) {
+  chunk->size = 0;
+  chunk->hashed = 0;
+  freeChunks.push_back(chunk);
 }
 
 void Work::Post(size_t file, FileDigest result) {

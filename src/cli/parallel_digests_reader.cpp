@@ -11,32 +11,30 @@ namespace {
 
 using Lock = std::unique_lock<std::mutex>;
 
-// The stream the device's next run is for, or null when it should open a file or wait. Reading
-// on where the last run ended costs a disk that seeks nothing: that comes first while the stream
-// has room, which it has again whenever its hashing keeps up with the reads. Then a stream whose
-// lane has nothing left; then, when no file is to be opened, one with room for a run ahead.
+// Whether a stream may have another run: it has at most one chunk left, being hashed.
+bool HasRoom(const Stream* stream) { return stream->chunks.size() <= 1; }
+
+// The stream the device's next run is for, or null when it should open a file (when `mayOpen`)
+// or wait. Reading on where the last run ended costs a disk that seeks nothing: that comes first
+// while the stream has room, which it has again whenever its hashing keeps up with the reads, so
+// such a disk is read one file after another. When the hashing is the slower side, more files are
+// opened, up to the device's share of the lanes; then the streams that have nothing left come
+// first, then those with room, the one least read first: streams hashed together stay abreast,
+// and so end together, rather than leave their last mebibytes to lanes of their own.
 Stream* NextToRead(const Device& device, bool mayOpen) {
-  const auto hasRoom = [](const Stream* stream) { return stream->runs.size() < kRunsPerStream; };
   const auto& reading = device.reading;
   const auto last = std::find(reading.begin(), reading.end(), device.lastRead);
-  if (last != reading.end() && hasRoom(*last)) return *last;
-  const auto starving =
-      std::find_if(reading.begin(), reading.end(), [](const Stream* s) { return s->runs.empty(); });
-  if (starving != reading.end()) return *starving;
+  if (last != reading.end() && HasRoom(*last)) return *last;
   if (mayOpen) return nullptr;
-  const auto roomy = std::find_if(reading.begin(), reading.end(), hasRoom);
-  return roomy == reading.end() ? nullptr : *roomy;
-}
-
-std::unique_ptr<Run> TakeFreeRun(Work& work) {
-  if (!work.freeRuns.empty()) {
-    std::unique_ptr<Run> run = std::move(work.freeRuns.back());
-    work.freeRuns.pop_back();
-    return run;
+  Stream* next = nullptr;
+  const auto before = [](const Stream* a, const Stream* b) {
+    return a->chunks.size() < b->chunks.size() ||
+           (a->chunks.size() == b->chunks.size() && a->bytesRead < b->bytesRead);
+  };
+  for (Stream* stream : reading) {
+    if (HasRoom(stream) && (next == nullptr || before(stream, next))) next = stream;
   }
-  if (work.runsMade == kMaxStreams * kRunsPerStream) return nullptr;
-  ++work.runsMade;
-  return std::make_unique<Run>();
+  return next;
 }
 
 // Hands the stream to the hasher with the fewest.
@@ -52,6 +50,7 @@ void Assign(Work& work, std::unique_ptr<Stream> stream) {
 void OpenNext(Work& work, Device& device, Lock& lock) {
   auto stream = std::make_unique<Stream>();
   stream->file = device.files[device.nextFile++];
+  --work.unopened;
   lock.unlock();
   std::string error;
   try {
@@ -68,27 +67,28 @@ void OpenNext(Work& work, Device& device, Lock& lock) {
   }
   Md5Start(stream->state);
   device.reading.push_back(stream.get());
+  device.lastRead = stream.get();
   Assign(work, std::move(stream));
   work.changed.notify_all();
 }
 
-struct RunOutcome {
+struct ChunkOutcome {
   bool ended = false;  // the file is read to its end, or failed
   std::string error;
 };
 
-// Reads the stream's next run, until the run is full or the file ends; then the file is closed.
-// A file that ends before the size it had when it was opened has no digest.
-RunOutcome ReadRun(Work& work, Stream& stream, Run& run) {
+// Reads the stream's next chunk, until it is full or the file ends; then the file is closed. A
+// file that ends before the size it had when it was opened has no digest.
+ChunkOutcome ReadChunk(Work& work, Stream& stream, Chunk& chunk) {
   try {
-    while (run.size < kRunBytes) {
-      const size_t got = stream.reading.Read(run.bytes.get() + run.size, kRunBytes - run.size);
+    while (chunk.size < kChunkBytes) {
+      const size_t got = stream.reading.Read(chunk.bytes + chunk.size, kChunkBytes - chunk.size);
       if (got == 0) {
         if (stream.bytesRead < stream.reportedSize) ThrowFileEnded(stream.reading.Path());
         stream.reading = File();
         return {true, {}};
       }
-      run.size += got;
+      chunk.size += got;
       stream.bytesRead += static_cast<int64_t>(got);
       work.bytesRead.fetch_add(static_cast<int64_t>(got), std::memory_order_relaxed);
       if (work.stopping.load(std::memory_order_relaxed)) break;
@@ -100,13 +100,12 @@ RunOutcome ReadRun(Work& work, Stream& stream, Run& run) {
   }
 }
 
-// Gives the run to its stream, and takes a stream that is read to its end off the device's list.
-void Deliver(Work& work, Device& device, Stream& stream, std::unique_ptr<Run> run,
-             RunOutcome outcome) {
-  if (run->size > 0) {
-    stream.runs.push_back(std::move(run));
+// Gives the chunk to its stream, and takes a stream that is read to its end off the device's list.
+void Deliver(Work& work, Device& device, Stream& stream, Chunk* chunk, ChunkOutcome outcome) {
+  if (chunk->size > 0) {
+    stream.chunks.push_back(chunk);
   } else {
-    work.Recycle(std::move(run));
+    work.Recycle(chunk);
   }
   if (outcome.ended) {
     stream.allRead = true;
@@ -115,6 +114,24 @@ void Deliver(Work& work, Device& device, Stream& stream, std::unique_ptr<Run> ru
     if (device.lastRead == &stream) device.lastRead = nullptr;
   }
   work.changed.notify_all();
+}
+
+// Reads a run of the stream: chunk after chunk, each handed over as it is read, until the run is
+// long enough, the file ends or no chunk is free. Returns false, reading nothing, when no chunk
+// is free to begin with.
+bool ReadRun(Work& work, Device& device, Stream& stream, Lock& lock) {
+  device.lastRead = &stream;
+  for (size_t read = 0; read < kRunChunks && !work.stopping; ++read) {
+    Chunk* chunk = work.TakeFreeChunk();
+    if (chunk == nullptr) return read > 0;
+    lock.unlock();
+    ChunkOutcome outcome = ReadChunk(work, stream, *chunk);
+    lock.lock();
+    const bool ended = outcome.ended;
+    Deliver(work, device, stream, chunk, std::move(outcome));
+    if (ended) break;
+  }
+  return true;
 }
 
 }  // namespace
@@ -127,19 +144,10 @@ void ReadDevice(const std::shared_ptr<Work>& work, Device& device) {
     Stream* stream = NextToRead(device, mayOpen);
     if (stream == nullptr && mayOpen) {
       OpenNext(*work, device, lock);
-      continue;
-    }
-    std::unique_ptr<Run> run = stream != nullptr ? TakeFreeRun(*work) : nullptr;
-    if (run == nullptr) {
+    } else if (stream == nullptr || !ReadRun(*work, device, *stream, lock)) {
       if (device.reading.empty() && device.nextFile == device.files.size()) return;
       work->changed.wait(lock);
-      continue;
     }
-    device.lastRead = stream;
-    lock.unlock();
-    RunOutcome outcome = ReadRun(*work, *stream, *run);
-    lock.lock();
-    Deliver(*work, device, *stream, std::move(run), std::move(outcome));
   }
 }
 

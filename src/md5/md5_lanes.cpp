@@ -30,12 +30,12 @@ Md5CpuFeatures DetectMd5CpuFeatures() {
 Md5Kernels::Md5Kernels(Md5CpuFeatures features) {
   kernels_.push_back({"scalar", 1, 1.0, FoldScalar});
   if (features.Avx2) {
-    kernels_.push_back({"avx2", 8, 2.0, md5_lanes::FoldAvx2});
-    kernels_.push_back({"avx2x2", 16, 2.5, md5_lanes::FoldAvx2Twice});
+    kernels_.push_back({"avx2", 8, 2.5, md5_lanes::FoldAvx2});
+    kernels_.push_back({"avx2x2", 16, 2.7, md5_lanes::FoldAvx2Twice});
   }
   if (features.Avx512f) {
-    kernels_.push_back({"avx512", 16, 3.0, md5_lanes::FoldAvx512});
-    kernels_.push_back({"avx512x2", 32, 4.0, md5_lanes::FoldAvx512Twice});
+    kernels_.push_back({"avx512", 16, 6.2, md5_lanes::FoldAvx512});
+    kernels_.push_back({"avx512x2", 32, 9.2, md5_lanes::FoldAvx512Twice});
   }
 }
 
