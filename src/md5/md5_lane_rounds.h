@@ -37,6 +37,24 @@ constexpr int WordOfStep(int step) {
   return (kStart[step / 16] + kStride[step / 16] * i) % 16;
 }
 
+// The first half of turning one block of each lane into vectors of words: `rows[lane]` holds
+// words of one lane; each 128-bit part p of the result `quads[4 * g + j]` holds word 4p + j
+// (of the words in `rows`) of lanes 4g to 4g + 3. `kLanes` is a multiple of 4.
+template <class Ops, size_t kLanes>
+inline void InterleaveByFours(const typename Ops::Vector (&rows)[kLanes],
+                              typename Ops::Vector (&quads)[kLanes]) {
+  for (size_t g = 0; g < kLanes / 4; ++g) {
+    const auto low01 = Ops::UnpackLow32(rows[4 * g], rows[4 * g + 1]);
+    const auto high01 = Ops::UnpackHigh32(rows[4 * g], rows[4 * g + 1]);
+    const auto low23 = Ops::UnpackLow32(rows[4 * g + 2], rows[4 * g + 3]);
+    const auto high23 = Ops::UnpackHigh32(rows[4 * g + 2], rows[4 * g + 3]);
+    quads[4 * g] = Ops::UnpackLow64(low01, low23);
+    quads[4 * g + 1] = Ops::UnpackHigh64(low01, low23);
+    quads[4 * g + 2] = Ops::UnpackLow64(high01, high23);
+    quads[4 * g + 3] = Ops::UnpackHigh64(high01, high23);
+  }
+}
+
 // One step in each of `kGroups` independent groups of lanes, so that one group's operations fill
 // the cycles in which the other's wait on their inputs. The step writes A, D, C, B in turn.
 template <class Ops, int kGroups, int kStep>

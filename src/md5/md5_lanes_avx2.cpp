@@ -33,6 +33,10 @@ struct Avx2 {
   static Vector RotateLeft(Vector x) {
     return _mm256_or_si256(_mm256_slli_epi32(x, kBits), _mm256_srli_epi32(x, 32 - kBits));
   }
+  static Vector UnpackLow32(Vector x, Vector y) { return _mm256_unpacklo_epi32(x, y); }
+  static Vector UnpackHigh32(Vector x, Vector y) { return _mm256_unpackhi_epi32(x, y); }
+  static Vector UnpackLow64(Vector x, Vector y) { return _mm256_unpacklo_epi64(x, y); }
+  static Vector UnpackHigh64(Vector x, Vector y) { return _mm256_unpackhi_epi64(x, y); }
   static Vector LoadUnaligned(const uint32_t* values) {
     return _mm256_loadu_si256(reinterpret_cast<const Vector*>(values));
   }
@@ -47,18 +51,9 @@ struct Avx2 {
     for (int lane = 0; lane < 8; ++lane) {
       rows[lane] = _mm256_loadu_si256(reinterpret_cast<const Vector*>(data[lane] + offset));
     }
-    // Each 128-bit half h of quads[4 * g + j] holds word 4h + j of lanes 4g to 4g + 3.
     Vector quads[8];
-    for (int g = 0; g < 2; ++g) {
-      const Vector low01 = _mm256_unpacklo_epi32(rows[4 * g], rows[4 * g + 1]);
-      const Vector high01 = _mm256_unpackhi_epi32(rows[4 * g], rows[4 * g + 1]);
-      const Vector low23 = _mm256_unpacklo_epi32(rows[4 * g + 2], rows[4 * g + 3]);
-      const Vector high23 = _mm256_unpackhi_epi32(rows[4 * g + 2], rows[4 * g + 3]);
-      quads[4 * g] = _mm256_unpacklo_epi64(low01, low23);
-      quads[4 * g + 1] = _mm256_unpackhi_epi64(low01, low23);
-      quads[4 * g + 2] = _mm256_unpacklo_epi64(high01, high23);
-      quads[4 * g + 3] = _mm256_unpackhi_epi64(high01, high23);
-    }
+    InterleaveByFours<Avx2>(rows, quads);
+    // The 128-bit halves gathered: word 4h + j takes half h of quads j and 4 + j.
     for (int j = 0; j < 4; ++j) {
       words[j] = _mm256_permute2x128_si256(quads[j], quads[4 + j], 0x20);
       words[4 + j] = _mm256_permute2x128_si256(quads[j], quads[4 + j], 0x31);

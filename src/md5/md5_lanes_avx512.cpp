@@ -26,6 +26,10 @@ struct Avx512 {
   static Vector RotateLeft(Vector x) {
     return _mm512_rol_epi32(x, kBits);
   }
+  static Vector UnpackLow32(Vector x, Vector y) { return _mm512_unpacklo_epi32(x, y); }
+  static Vector UnpackHigh32(Vector x, Vector y) { return _mm512_unpackhi_epi32(x, y); }
+  static Vector UnpackLow64(Vector x, Vector y) { return _mm512_unpacklo_epi64(x, y); }
+  static Vector UnpackHigh64(Vector x, Vector y) { return _mm512_unpackhi_epi64(x, y); }
   static Vector LoadUnaligned(const uint32_t* values) { return _mm512_loadu_si512(values); }
   static void StoreUnaligned(uint32_t* values, Vector x) { _mm512_storeu_si512(values, x); }
 
@@ -34,20 +38,10 @@ struct Avx512 {
   static void LoadWords(const uint8_t* const data[], size_t offset, Vector (&words)[16]) {
     Vector rows[16];
     for (int lane = 0; lane < 16; ++lane) rows[lane] = _mm512_loadu_si512(data[lane] + offset);
-    // Pairs of lanes interleaved by words, then by pairs of words: each 128-bit quarter q of
-    // quads[4 * g + j] holds word 4q + j of lanes 4g to 4g + 3.
     Vector quads[16];
-    for (int g = 0; g < 4; ++g) {
-      const Vector low01 = _mm512_unpacklo_epi32(rows[4 * g], rows[4 * g + 1]);
-      const Vector high01 = _mm512_unpackhi_epi32(rows[4 * g], rows[4 * g + 1]);
-      const Vector low23 = _mm512_unpacklo_epi32(rows[4 * g + 2], rows[4 * g + 3]);
-      const Vector high23 = _mm512_unpackhi_epi32(rows[4 * g + 2], rows[4 * g + 3]);
-      quads[4 * g] = _mm512_unpacklo_epi64(low01, low23);
-      quads[4 * g + 1] = _mm512_unpackhi_epi64(low01, low23);
-      quads[4 * g + 2] = _mm512_unpacklo_epi64(high01, high23);
-      quads[4 * g + 3] = _mm512_unpackhi_epi64(high01, high23);
-    }
-    // Then the quarters gathered: word 4q + j takes quarter q of quads j, 4 + j, 8 + j, 12 + j.
+    InterleaveByFours<Avx512>(rows, quads);
+    // The 128-bit quarters gathered: word 4q + j takes quarter q of quads j, 4 + j, 8 + j
+    // and 12 + j.
     for (int j = 0; j < 4; ++j) {
       const Vector front = _mm512_shuffle_i32x4(quads[j], quads[4 + j], 0x44);
       const Vector back = _mm512_shuffle_i32x4(quads[j], quads[4 + j], 0xEE);
