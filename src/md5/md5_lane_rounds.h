@@ -4,8 +4,6 @@
 // this template is that file's alone and never stands in for another's.
 #pragma once
 
-#include <xmmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -22,9 +20,6 @@ inline constexpr uint32_t kSine[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-
-// How many blocks ahead of each lane's bytes the kernels ask for the memory.
-inline constexpr size_t kPrefetchBlocks = 8;
 
 inline constexpr int kShift[4][4] = {
     {7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
@@ -106,12 +101,6 @@ inline void Fold(uint32_t* const chains[], const uint8_t* const data[], size_t b
     }
   }
   for (size_t block = 0; block < blocks; ++block) {
-    // Many streams at once are more than the hardware's prefetchers follow; asking a few blocks
-    // ahead hides the memory's latency. A prefetch past the end of a lane's bytes never faults.
-    for (size_t lane = 0; lane < kGroups * kLanes; ++lane) {
-      _mm_prefetch(reinterpret_cast<const char*>(data[lane] + 64 * (block + kPrefetchBlocks)),
-                   _MM_HINT_T0);
-    }
     Vector words[kGroups][16];
     for (int g = 0; g < kGroups; ++g) Ops::LoadWords(data + g * kLanes, 64 * block, words[g]);
     Vector before[kGroups][4];
