@@ -1,6 +1,7 @@
-// Md5Feed beside OpenSSL's MD5 on the same buffers, in bytes per second and core cycles per byte.
-// Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true and compare the
-// medians of the two, never absolute figures across runs.
+// Md5Feed and every lane kernel this CPU runs beside OpenSSL's MD5 on the same bytes, in bytes per
+// second of one core and core cycles per byte. Run with --benchmark_repetitions=N
+// --benchmark_enable_random_interleaving=true and compare the medians, never absolute figures
+// across runs.
 
 // MD5_Update is deprecated in OpenSSL 3 in favour of EVP, but it is the shortest path into the
 // same assembly, so it is the strictest peer.
@@ -12,9 +13,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "md5/md5.h"
+#include "md5/md5_lanes.h"
 
 namespace {
 
@@ -91,13 +94,43 @@ void BM_OpenSslMd5Update(benchmark::State& state) {
   Report(state, size);
 }
 
+// Every lane full, each with its own 256 KiB of bytes (together beyond the core's own caches, as a
+// program's read buffers are), folded in the slices a program hashing files would use.
+void BM_Md5Lanes(benchmark::State& state, const parvenel::Md5LaneKernel* kernel) {
+  constexpr size_t kBytesPerLane = 256 << 10;
+  constexpr size_t kSliceBlocks = 1024;
+  const std::vector<uint8_t> buffer = RandomBuffer(kBytesPerLane * kernel->Lanes);
+  std::vector<parvenel::Md5State> states(kernel->Lanes);
+  for (parvenel::Md5State& md5 : states) parvenel::Md5Start(md5);
+  std::vector<parvenel::Md5Lane> lanes(kernel->Lanes);
+  for (auto _ : state) {
+    for (size_t done = 0; done < kBytesPerLane; done += 64 * kSliceBlocks) {
+      for (size_t lane = 0; lane < lanes.size(); ++lane) {
+        lanes[lane] = {&states[lane], buffer.data() + lane * kBytesPerLane + done};
+      }
+      parvenel::Md5FeedLanes(*kernel, lanes, kSliceBlocks);
+    }
+    benchmark::DoNotOptimize(states.data());
+  }
+  Report(state, kBytesPerLane * kernel->Lanes);
+}
+
 BENCHMARK(BM_Md5Feed)->Arg(64)->Arg(4 << 10)->Arg(1 << 20);
 BENCHMARK(BM_OpenSslMd5Update)->Arg(64)->Arg(4 << 10)->Arg(1 << 20);
+
+void RegisterLaneBenchmarks() {
+  static const parvenel::Md5Kernels kernels;
+  for (const parvenel::Md5LaneKernel& kernel : kernels.All()) {
+    benchmark::RegisterBenchmark((std::string("BM_Md5Lanes/") + kernel.Name).c_str(), BM_Md5Lanes,
+                                 &kernel);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  RegisterLaneBenchmarks();
   benchmark::AddCustomContext("core_clock_mhz", std::to_string(kCoreHz / 1e6));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

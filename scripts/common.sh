@@ -10,7 +10,7 @@ PARVENEL_PACKAGES=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   xvfb xauth xdotool x11-apps imagemagick fonts-wqy-microhei
   openbox dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip
-  hyperfine time
+  hyperfine time libfuse3-dev fuse3
   desktop-file-utils appstream man-db dpkg-dev
   g++-mingw-w64-x86-64-posix googletest wine wine64
 )

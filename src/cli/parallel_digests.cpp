@@ -1,85 +1,95 @@
 #include "parallel_digests.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
+#include <map>
 
-#include "md5/md5_file_reader.h"
-#include "platform/file_error.h"
+#include "parallel_digests_work.h"
+#include "platform/storage_device.h"
 
 namespace parvenel::cli {
 
-struct ParallelDigests::Work {
-  explicit Work(std::vector<std::string> files) : paths(std::move(files)), results(paths.size()) {}
+namespace digests {
 
-  const std::vector<std::string> paths;
-  std::atomic<size_t> nextFile = 0;
-  std::atomic<int64_t> bytesRead = 0;
-  std::atomic<bool> stopping = false;
-  std::mutex mutex;
-  std::condition_variable resultArrived;
-  std::vector<std::optional<FileDigest>> results;  // under mutex; each set once it is in
-  size_t arrivedCount = 0;                         // under mutex
-};
+Work::Work(std::vector<std::string> files, unsigned hashers)
+    : paths(std::move(files)), hasherStreams(hashers), chunks(kMaxChunks), results(paths.size()) {
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    chunks[i].bytes = arena.Data() + i * kChunkBytes;
+    freeChunks.push_back(&chunks[chunks.size() - 1 - i]);
+  }
+  std::map<std::string, size_t> deviceIndex;
+  for (size_t file = 0; file < paths.size(); ++file) {
+    const auto [place, added] =
+        deviceIndex.try_emplace(StorageDeviceOf(paths[file]), devices.size());
+    if (added) devices.emplace_back();
+    devices[place->second].files.push_back(file);
+  }
+  // Each device gets its share of the streams, so that one device's many files do not keep
+  // another's reads waiting.
+  streamsPerDevice = std::max<size_t>(1, kMaxStreams / std::max<size_t>(1, devices.size()));
+  const size_t open = std::min(kMaxStreams, paths.size());
+  lanesPerHasher = std::min(kernels.MaxLanes(), (open + hashers - 1) / std::max(1u, hashers));
+  unopened = paths.size();
+}
 
-unsigned WorkersPerCore() { return std::max(1u, std::thread::hardware_concurrency()); }
+Chunk* Work::TakeFreeChunk() {
+  if (freeChunks.empty()) return nullptr;
+  Chunk* chunk = freeChunks.back();
+  freeChunks.pop_back();
+  return chunk;
+}
 
-ParallelDigests::ParallelDigests(std::vector<std::string> paths, unsigned workers)
-    : work_(std::make_shared<Work>(std::move(paths))) {
-  const size_t count = std::min<size_t>(std::max(1u, workers), work_->paths.size());
-  for (size_t i = 0; i < count; ++i) workers_.emplace_back(DigestFiles, work_);
+void Work::Recycle(Chunk* chunk) {
+  chunk->size = 0;
+  chunk->hashed = 0;
+  freeChunks.push_back(chunk);
+}
+
+void Work::Post(size_t file, FileDigest result) {
+  results[file] = std::move(result);
+  ++arrivedCount;
+}
+
+}  // namespace digests
+
+unsigned WorkersPerCore() { return UsableCores(); }
+
+ParallelDigests::ParallelDigests(std::vector<std::string> paths, unsigned workers) {
+  const size_t hashers = std::min<size_t>(std::max(1u, workers), paths.size());
+  work_ = std::make_shared<digests::Work>(std::move(paths), static_cast<unsigned>(hashers));
+  for (digests::Device& device : work_->devices) {
+    threads_.emplace_back(digests::ReadDevice, work_, std::ref(device));
+  }
+  for (size_t hasher = 0; hasher < hashers; ++hasher) {
+    threads_.emplace_back(digests::HashStreams, work_, hasher);
+  }
 }
 
 ParallelDigests::~ParallelDigests() {
-  work_->stopping = true;
   bool allArrived;
   {
     const std::lock_guard lock(work_->mutex);
-    allArrived = work_->arrivedCount == work_->paths.size();
+    work_->stopping = true;
+    allArrived = work_->AllArrived();
   }
-  for (std::thread& worker : workers_) {
+  work_->changed.notify_all();
+  for (std::thread& thread : threads_) {
     if (allArrived) {
-      worker.join();
+      thread.join();
     } else {
-      worker.detach();
+      thread.detach();
     }
   }
 }
 
 const FileDigest* ParallelDigests::WaitFor(size_t index, std::chrono::milliseconds timeout) {
   std::unique_lock lock(work_->mutex);
-  const bool arrived = work_->resultArrived.wait_for(
-      lock, timeout, [&] { return work_->results[index].has_value(); });
+  const bool arrived =
+      work_->changed.wait_for(lock, timeout, [&] { return work_->results[index].has_value(); });
   return arrived ? &*work_->results[index] : nullptr;
 }
 
 int64_t ParallelDigests::BytesRead() const {
   return work_->bytesRead.load(std::memory_order_relaxed);
-}
-
-void ParallelDigests::DigestFiles(const std::shared_ptr<Work>& work) {
-  Md5FileReader reader;
-  const auto countBytes = [&work](size_t bytes) {
-    work->bytesRead.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
-    return !work->stopping.load(std::memory_order_relaxed);
-  };
-  for (size_t index; (index = work->nextFile++) < work->paths.size() && !work->stopping;) {
-    FileDigest result;
-    try {
-      result.Digest = reader.Digest(work->paths[index], countBytes);
-      if (!result.Digest) return;  // stopped
-    } catch (const FileError& error) {
-      result.Error = error.what();
-    }
-    {
-      const std::lock_guard lock(work->mutex);
-      work->results[index] = std::move(result);
-      ++work->arrivedCount;
-    }
-    work->resultArrived.notify_all();
-  }
 }
 
 }  // namespace parvenel::cli

@@ -1,5 +1,6 @@
-// The MD5s of many files computed at once, on worker threads that each keep one read buffer, and
-// handed over in the files' own order.
+// The MD5s of many files computed at once and handed over in the files' own order. One thread per
+// storage device reads its files in long runs, one run at a time; one thread per core hashes many
+// files together in the lanes of its vector registers.
 #pragma once
 
 #include <chrono>
@@ -14,22 +15,28 @@
 
 namespace parvenel::cli {
 
+namespace digests {
+struct Work;
+}
+
 struct FileDigest {
   std::optional<Md5Digest> Digest;  // none when the file could not be read
   std::string Error;                // then the FileError's text
 };
 
-// One worker per core of this machine, at least one.
+// One worker per core this process may use, at least one.
 unsigned WorkersPerCore();
 
 class ParallelDigests {
  public:
-  // Starts digesting `paths` on `workers` threads (at least one, never more than there are
-  // files). Each worker takes the next file that no other has taken.
+  // Starts digesting `paths` with `workers` hashing threads (at least one, never more than there
+  // are files). A device reads on from the file it read last while the hashing keeps up with it,
+  // and opens more of its files when the hashing is faster: a disk that seeks is read one file
+  // after another, a fast one keeps every lane busy.
   ParallelDigests(std::vector<std::string> paths, unsigned workers);
-  // Once every result is in, waits for the workers. Before that, tells them to stop after the
-  // read each is doing and leaves them to it, so that a worker waiting on a file that never
-  // comes (a FIFO without a writer) does not hold up a stop.
+  // Once every result is in, waits for the threads. Before that, tells them to stop after the
+  // read or the hashing each is doing and leaves them to it, so that a reader waiting on a file
+  // that never comes (a FIFO without a writer) does not hold up a stop.
   ~ParallelDigests();
   ParallelDigests(const ParallelDigests&) = delete;
   ParallelDigests& operator=(const ParallelDigests&) = delete;
@@ -37,15 +44,12 @@ class ParallelDigests {
   // The result for the file at `index` once it is in, waiting for it at most `timeout`; null
   // when it is not in yet. It stays valid as long as the object.
   const FileDigest* WaitFor(size_t index, std::chrono::milliseconds timeout);
-  // Bytes the workers have read so far, of files finished or not.
+  // Bytes read so far, of files finished or not.
   int64_t BytesRead() const;
 
  private:
-  struct Work;
-  static void DigestFiles(const std::shared_ptr<Work>& work);
-
-  std::shared_ptr<Work> work_;  // shared with the workers, which may outlive the object
-  std::vector<std::thread> workers_;
+  std::shared_ptr<digests::Work> work_;  // shared with the threads, which may outlive the object
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace parvenel::cli

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "md5/md5_compress.h"
 #include "md5/md5_file_reader.h"
 
 namespace parvenel {
@@ -61,9 +62,9 @@ inline uint32_t StepI(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t w
   return std::rotl(a, kShift) + b;
 }
 
-// Folds `blocks` consecutive 64-byte blocks into the chaining values, which stay in registers
-// from one block to the next.
-void Compress(uint32_t chain[4], const uint8_t* data, size_t blocks) {
+}  // namespace
+
+void Md5Compress(uint32_t chain[4], const uint8_t* data, size_t blocks) {
   uint32_t a0 = chain[0], b0 = chain[1], c0 = chain[2], d0 = chain[3];
   for (; blocks > 0; --blocks, data += 64) {
     uint32_t x[16];
@@ -149,6 +150,8 @@ void Compress(uint32_t chain[4], const uint8_t* data, size_t blocks) {
   chain[3] = d0;
 }
 
+namespace {
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -184,12 +187,12 @@ void Md5Feed(Md5State& state, const void* bytes, uint32_t length) {
       return;
     }
     std::memcpy(state.buffer + index, input, room);
-    Compress(state.state, state.buffer, 1);
+    Md5Compress(state.state, state.buffer, 1);
     input += room;
     length -= room;
   }
   // Whole blocks are hashed where they lie; only the tail is copied.
-  Compress(state.state, input, length / 64);
+  Md5Compress(state.state, input, length / 64);
   std::memcpy(state.buffer, input + (length & ~63u), length & 63);
 }
 
@@ -219,7 +222,7 @@ void Md5FeedAll(Md5State& state, const void* bytes, size_t length) {
   }
 }
 
-void Md5Block(Md5State& state, const uint8_t* block) { Compress(state.state, block, 1); }
+void Md5Block(Md5State& state, const uint8_t* block) { Md5Compress(state.state, block, 1); }
 
 Md5Digest Md5OfText(std::string_view text) {
   Md5State state;

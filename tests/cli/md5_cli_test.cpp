@@ -175,6 +175,40 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"small1", "small2", "large"},
                       std::vector<std::string>{"folder", "missing"}, ManySmallFilesWithGaps()));
 
+// More files than are read at once, so that lanes are refilled: lengths around a block, its
+// padding, a chunk of the reads and a run of them, and one file that goes on for megabytes while
+// the others end.
+TEST_F(Md5CliTest, ManyFilesOfAssortedLengthsHaveTheReferenceDigests) {
+  std::vector<size_t> lengths = {0,
+                                 1,
+                                 55,
+                                 56,
+                                 63,
+                                 64,
+                                 65,
+                                 119,
+                                 120,
+                                 (1 << 20) - 1,
+                                 1 << 20,
+                                 (1 << 20) + 1,
+                                 (4 << 20) + 64,
+                                 9 << 20};
+  for (size_t i = 0; i < 40; ++i) lengths.push_back(i * 4099 % 70000);
+  std::vector<std::string> arguments = {"md5"};
+  std::string expected;
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    const std::string name = "f" + std::to_string(i);
+    const std::string bytes = testing::RandomBytes(lengths[i], i);
+    Write(name, bytes);
+    arguments.push_back(name);
+    expected += testing::ReferenceMd5HexOfBytes(bytes) + "  " + name + "\n";
+  }
+  const CommandResult result = RunCli(arguments, {dir_.Path()});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, expected);
+}
+
 TEST_F(Md5CliTest, WrongUsageExits2) {
   const std::string abc = Write("abc", "abc");
   const std::vector<std::vector<std::string>> kWrong = {{"md5"},

@@ -1,7 +1,5 @@
 // libFuzzer target: a random buffer fed to Md5Feed in random pieces must give the digest of the
 // whole buffer at once, and OpenSSL's. The first bytes of the input choose the cut points.
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,17 +7,7 @@
 #include <string_view>
 
 #include "md5/md5.h"
-
-namespace {
-
-parvenel::Md5Digest OpenSslMd5(const uint8_t* data, size_t size) {
-  parvenel::Md5Digest digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(data, size, digest.data(), &length, EVP_md5(), nullptr) != 1) std::abort();
-  return digest;
-}
-
-}  // namespace
+#include "openssl_md5.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kCutBytes = 8;
@@ -43,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doneThisRound = lastOfRound ? 0 : doneThisRound + piece;
   }
   const parvenel::Md5Digest fed = parvenel::Md5Finish(state);
-  const parvenel::Md5Digest whole =
-      parvenel::Md5OfText(std::string_view(reinterpret_cast<const char*>(message), length));
-  const parvenel::Md5Digest openssl = OpenSslMd5(message, length);
+  const std::string_view text(reinterpret_cast<const char*>(message), length);
+  const parvenel::Md5Digest whole = parvenel::Md5OfText(text);
+  const parvenel::Md5Digest openssl = parvenel::testing::OpenSslMd5(text);
   if (fed != whole || whole != openssl) std::abort();
   return 0;
 }

@@ -1,0 +1,104 @@
+// What the threads of ParallelDigests share: the files, their streams between the device readers
+// and the hashers, the pool of read buffers, and the results. Everything marked so is under
+// `mutex`; `changed` is told whenever any of it changes.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "md5/md5.h"
+#include "md5/md5_lanes.h"
+#include "parallel_digests.h"
+#include "platform/buffer_arena.h"
+#include "platform/files.h"
+
+namespace parvenel::cli::digests {
+
+// Reads go into chunks of this size, each handed to the hashing as soon as it is read: a whole
+// number of blocks, so that only a file's last chunk leaves a tail for the scalar code.
+inline constexpr size_t kChunkBytes = 1 << 20;
+// A device reads a run of up to this many chunks of one file (4 MiB) before it turns to another
+// file: a disk that seeks pays a seek per run at most.
+inline constexpr size_t kRunChunks = 4;
+// Files open at once, over all devices: the widest kernel's lanes.
+inline constexpr size_t kMaxStreams = kMaxMd5Lanes;
+// Chunks in memory at once (96 MiB): with a run being read, a stream holds up to five, but the
+// streams that are hashed together run out of bytes together and are not all refilled at once.
+inline constexpr size_t kMaxChunks = 3 * kMaxStreams;
+
+// kChunkBytes of the arena.
+struct Chunk {
+  uint8_t* bytes = nullptr;
+  size_t size = 0;    // bytes read into it
+  size_t hashed = 0;  // of those, folded into the stream's state
+};
+
+// One file between its opening and its result.
+struct Stream {
+  size_t file = 0;            // its index in the paths
+  File reading;               // the reader's alone: open until all is read
+  int64_t reportedSize = 0;   // the reader's alone
+  int64_t bytesRead = 0;      // the reader's alone
+  Md5State state;             // the hasher's alone
+  std::deque<Chunk*> chunks;  // under mutex: read, not all hashed, in file order
+  bool allRead = false;       // under mutex: no more chunks come
+  std::string error;          // under mutex: why no more come, when a read failed
+};
+
+// The files of one device, read by one thread in the files' order.
+struct Device {
+  std::vector<size_t> files;
+  size_t nextFile = 0;               // under mutex: the next to open
+  std::vector<Stream*> reading;      // under mutex: opened and not all read, in file order
+  const Stream* lastRead = nullptr;  // under mutex: the stream the last chunk was read for
+};
+
+struct Work {
+  Work(std::vector<std::string> files, unsigned hashers);
+
+  // A chunk for the next read, or null when all are in use. Under mutex.
+  Chunk* TakeFreeChunk();
+  // Hands a chunk back for other reads. Under mutex.
+  void Recycle(Chunk* chunk);
+  // Records the file's result. Under mutex.
+  void Post(size_t file, FileDigest result);
+  bool AllArrived() const { return arrivedCount == paths.size(); }  // under mutex
+
+  const std::vector<std::string> paths;
+  const Md5Kernels kernels;
+  std::atomic<int64_t> bytesRead = 0;
+  std::atomic<bool> stopping = false;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Device> devices;
+  size_t streamsPerDevice = 0;
+  // The streams a hasher may expect to hash together: its share of those open at once.
+  size_t lanesPerHasher = 0;
+  size_t unopened = 0;  // under mutex: files no device has opened yet
+  // Under mutex: the streams of each hasher, which owns them until their results are posted.
+  std::vector<std::vector<std::unique_ptr<Stream>>> hasherStreams;
+  BufferArena arena{kMaxChunks * kChunkBytes};
+  std::vector<Chunk> chunks;
+  // Under mutex. Taken last in, first out: the chunks used again are those already touched.
+  std::vector<Chunk*> freeChunks;
+  std::vector<std::optional<FileDigest>> results;  // under mutex: each set once, when it is in
+  size_t arrivedCount = 0;                         // under mutex
+};
+
+// The thread of one device: opens its files in order and reads them in runs, one at a time.
+void ReadDevice(const std::shared_ptr<Work>& work, Device& device);
+
+// The thread of one core: hashes its streams together in the lanes of the best kernel for the
+// number that have bytes at hand, and finishes each stream when its last chunk is hashed.
+void HashStreams(const std::shared_ptr<Work>& work, size_t hasher);
+
+}  // namespace parvenel::cli::digests
