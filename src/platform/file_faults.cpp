@@ -14,19 +14,41 @@ namespace faults {
 std::atomic<int> armedCount{0};
 }  // namespace faults
 
-// The armed faults, shared by every thread that does file operations.
+// The armed faults and sync watches, shared by every thread that does file operations.
 class FaultRegistry {
  public:
   static void Arm(ScopedFileFault* fault) {
     const std::lock_guard lock(mutex_);
     faults_.push_back(fault);
-    faults::armedCount.store(static_cast<int>(faults_.size()), std::memory_order_relaxed);
+    CountArmed();
   }
 
   static void Disarm(ScopedFileFault* fault) {
     const std::lock_guard lock(mutex_);
     faults_.erase(std::remove(faults_.begin(), faults_.end(), fault), faults_.end());
-    faults::armedCount.store(static_cast<int>(faults_.size()), std::memory_order_relaxed);
+    CountArmed();
+  }
+
+  static void Watch(ScopedSyncWatch* watch) {
+    const std::lock_guard lock(mutex_);
+    watches_.push_back(watch);
+    CountArmed();
+  }
+
+  static void Unwatch(ScopedSyncWatch* watch) {
+    const std::lock_guard lock(mutex_);
+    watches_.erase(std::remove(watches_.begin(), watches_.end(), watch), watches_.end());
+    CountArmed();
+  }
+
+  // Outside the lock, so that a watch may do file operations of its own.
+  static void ReportSynced(const std::string& path) {
+    std::vector<std::function<void(const std::string&)>> watches;
+    {
+      const std::lock_guard lock(mutex_);
+      for (const ScopedSyncWatch* watch : watches_) watches.push_back(watch->synced_);
+    }
+    for (const auto& synced : watches) synced(path);
   }
 
   // Counts this operation against every fault aimed at it; returns the fault that strikes now.
@@ -55,8 +77,14 @@ class FaultRegistry {
   }
   static bool SameKind(FileOperation a, FileOperation b) { return Kind(a) == Kind(b); }
 
+  static void CountArmed() {
+    faults::armedCount.store(static_cast<int>(faults_.size() + watches_.size()),
+                             std::memory_order_relaxed);
+  }
+
   static inline std::mutex mutex_;
   static inline std::vector<ScopedFileFault*> faults_;
+  static inline std::vector<ScopedSyncWatch*> watches_;
 };
 
 bool FaultTarget::Matches(const std::string& path) const {
@@ -79,6 +107,13 @@ ScopedFileFault::ScopedFileFault(FileOperation operation, FaultTarget target, in
 }
 
 ScopedFileFault::~ScopedFileFault() { FaultRegistry::Disarm(this); }
+
+ScopedSyncWatch::ScopedSyncWatch(std::function<void(const std::string& path)> synced)
+    : synced_(std::move(synced)) {
+  FaultRegistry::Watch(this);
+}
+
+ScopedSyncWatch::~ScopedSyncWatch() { FaultRegistry::Unwatch(this); }
 
 namespace faults {
 
@@ -107,6 +142,8 @@ std::optional<WriteCut> DueWriteCut(const std::string& path, size_t length) {
   const bool fullDisk = FaultRegistry::OperationOf(*fault) == FileOperation::kFullDisk;
   return WriteCut{fullDisk ? length / 2 : 0, FaultRegistry::ErrorOf(*fault)};
 }
+
+void ReportSynced(const std::string& path) { FaultRegistry::ReportSynced(path); }
 
 }  // namespace faults
 
