@@ -7,7 +7,6 @@
 
 #include "commands.h"
 #include "platform/files.h"
-#include "platform/replacement_file.h"
 #include "run/silent_abort.h"
 #include "split/split_start.h"
 #include "sums_list.h"
@@ -70,11 +69,11 @@ class SplitTerminalHost : public TerminalRunHost {
 
 // The list of --sums, opened before the split so that one that cannot be written stops it before
 // any piece is made; it comes into place only once the split completed.
-std::optional<ReplacementFile> OpenSumsList(const SplitArguments& arguments) {
+std::optional<SumsListFile> OpenSumsList(const SplitArguments& arguments) {
   if (!arguments.sums) return std::nullopt;
   if (SameFile(*arguments.sums, arguments.source))
     throw std::runtime_error("校验值列表不能是待分割文件");
-  return std::optional<ReplacementFile>(std::in_place, *arguments.sums);
+  return std::optional<SumsListFile>(std::in_place, *arguments.sums, arguments.source);
 }
 
 int RunSplit(const SplitArguments& arguments) {
@@ -89,18 +88,15 @@ int RunSplit(const SplitArguments& arguments) {
   } else {
     options.CountValue = arguments.count;
   }
-  std::optional<ReplacementFile> list = OpenSumsList(arguments);
-  SplitDigests digests;
+  std::optional<SumsListFile> list = OpenSumsList(arguments);
+  // The list is in place before the closing message says the split is done.
+  SplitDigestsSink keepDigests;
+  if (list) keepDigests = [&list](const SplitDigests& digests) { list->Commit(digests); };
   SplitState state;
   SplitTerminalHost host(state);
   try {
-    switch (btn_StartClick(options, state, host, list ? &digests : nullptr)) {
+    switch (btn_StartClick(options, state, host, keepDigests)) {
       case SplitOutcome::kCompleted:
-        if (list) {
-          const std::string text = SumsListText(digests, arguments.source, *arguments.sums);
-          list->Stream().Write(text.data(), text.size());
-          list->Commit();
-        }
         return kExitSuccess;
       case SplitOutcome::kStopped:
         return host.StoppedExitStatus();
