@@ -17,29 +17,10 @@ std::atomic<int> armedCount{0};
 // The armed faults and sync watches, shared by every thread that does file operations.
 class FaultRegistry {
  public:
-  static void Arm(ScopedFileFault* fault) {
-    const std::lock_guard lock(mutex_);
-    faults_.push_back(fault);
-    CountArmed();
-  }
-
-  static void Disarm(ScopedFileFault* fault) {
-    const std::lock_guard lock(mutex_);
-    faults_.erase(std::remove(faults_.begin(), faults_.end(), fault), faults_.end());
-    CountArmed();
-  }
-
-  static void Watch(ScopedSyncWatch* watch) {
-    const std::lock_guard lock(mutex_);
-    watches_.push_back(watch);
-    CountArmed();
-  }
-
-  static void Unwatch(ScopedSyncWatch* watch) {
-    const std::lock_guard lock(mutex_);
-    watches_.erase(std::remove(watches_.begin(), watches_.end(), watch), watches_.end());
-    CountArmed();
-  }
+  static void Arm(ScopedFileFault* fault) { Enlist(faults_, fault); }
+  static void Disarm(ScopedFileFault* fault) { Delist(faults_, fault); }
+  static void Watch(ScopedSyncWatch* watch) { Enlist(watches_, watch); }
+  static void Unwatch(ScopedSyncWatch* watch) { Delist(watches_, watch); }
 
   // Outside the lock, so that a watch may do file operations of its own.
   static void ReportSynced(const std::string& path) {
@@ -76,6 +57,20 @@ class FaultRegistry {
     return operation;
   }
   static bool SameKind(FileOperation a, FileOperation b) { return Kind(a) == Kind(b); }
+
+  template <typename Item>
+  static void Enlist(std::vector<Item*>& items, Item* item) {
+    const std::lock_guard lock(mutex_);
+    items.push_back(item);
+    CountArmed();
+  }
+
+  template <typename Item>
+  static void Delist(std::vector<Item*>& items, Item* item) {
+    const std::lock_guard lock(mutex_);
+    items.erase(std::remove(items.begin(), items.end(), item), items.end());
+    CountArmed();
+  }
 
   static void CountArmed() {
     faults::armedCount.store(static_cast<int>(faults_.size() + watches_.size()),
