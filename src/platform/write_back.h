@@ -32,6 +32,8 @@ class WriteBack {
   void Wrote(int64_t bytes);
   // Syncs the file (File::Sync) and, with kDrop, drops all of it from the page cache.
   void Finish();
+  // The bytes whose write-back was started and not yet waited for.
+  int64_t Unsettled() const { return written_ - settled_; }
 
  private:
   void Settle(int64_t end);

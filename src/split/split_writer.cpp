@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "platform/files.h"
-#include "platform/write_back.h"
 #include "run/progress_guard.h"
 #include "run/run_texts.h"
 #include "split/part_number.h"
 #include "split/piece_digester.h"
+#include "split/piece_files.h"
 
 namespace parvenel {
 
@@ -30,25 +30,11 @@ SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int
 
 namespace {
 
-// A piece file with the write-back of its bytes; on the disk when closed.
-class PieceFile {
- public:
-  explicit PieceFile(const std::string& path)
-      : file_(File::CreateNew(path)), writeBack_(file_, WriteBack::Cache::kDrop) {}
-  PieceFile(const PieceFile&) = delete;
-  PieceFile& operator=(const PieceFile&) = delete;
-
-  File& Stream() { return file_; }
-  void Wrote(int64_t bytes) { writeBack_.Wrote(bytes); }
-  void Close() {
-    writeBack_.Finish();
-    file_.Close();
-  }
-
- private:
-  File file_;
-  WriteBack writeBack_;  // follows file_
-};
+// The gauge steps for a piece once it is on the disk.
+void StepForPiece(RunHost& host) {
+  host.StepProgress();
+  host.PumpMessages();
+}
 
 }  // namespace
 
@@ -60,14 +46,14 @@ bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& stat
   const int32_t count = plan.PieceCount;
   const std::string namePrefix = folder + "Part";
   int32_t partNo = 1;
-  std::optional<PieceFile> piece;
+  PieceFiles pieces;
   // Pieces are created when their first bytes come, so a stop leaves no empty one behind.
-  if (size == 0) piece.emplace(namePrefix + PartNumberText(count, partNo));
+  if (size == 0) pieces.Create(namePrefix + PartNumberText(count, partNo));
   // Digests take the bytes through a buffer; without them the kernel copies.
   std::optional<PieceDigester> digester;
   if (digests != nullptr) {
     digester.emplace(source, size);
-    if (size == 0) digests->Pieces.push_back({piece->Stream().Path(), digester->FinishPiece()});
+    if (size == 0) digests->Pieces.push_back({pieces.Current().Path(), digester->FinishPiece()});
   }
 
   const ProgressGuard gauge(host, count);
@@ -77,31 +63,30 @@ bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& stat
   int64_t inPiece = 0;
   while (done < size) {
     const SplitStep step = NextSplitStep(size, done, pieceSize, inPiece);
-    if (!piece) piece.emplace(namePrefix + PartNumberText(count, partNo));
+    File& piece = pieces.HasCurrent() ? pieces.Current()
+                                      : pieces.Create(namePrefix + PartNumberText(count, partNo));
     if (digester) {
-      digester->Copy(piece->Stream(), step.bytes);
+      digester->Copy(piece, step.bytes);
     } else {
-      copier.Copy(source, piece->Stream(), step.bytes);
+      copier.Copy(source, piece, step.bytes);
     }
-    piece->Wrote(step.bytes);
+    pieces.Wrote(step.bytes);
     inPiece += step.bytes;
     done += step.bytes;
     host.ReportBytesDone(done);
     if (step.closesPiece) {
-      if (digester) digests->Pieces.push_back({piece->Stream().Path(), digester->FinishPiece()});
+      if (digester) digests->Pieces.push_back({piece.Path(), digester->FinishPiece()});
       ++partNo;
-      // The gauge steps for a piece once it is on the disk.
-      piece->Close();
-      piece.reset();
-      host.StepProgress();
-      host.PumpMessages();
+      pieces.FinishCurrent();
       inPiece = 0;
     }
+    while (pieces.CloseOldestIfDue()) StepForPiece(host);
     host.PumpMessages();
     if (state.StopSplit) break;
   }
   source.Close();
-  if (piece) piece->Close();
+  while (pieces.CloseOldest()) StepForPiece(host);
+  pieces.CloseCurrent();
   // The pieces' names: the folder's entries.
   SyncDirectory(folder);
   if (digester && done == size) digests->Source = digester->FinishSource();

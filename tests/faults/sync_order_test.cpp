@@ -70,7 +70,7 @@ TEST_F(SyncOrder, ASplitSyncsEachPieceBeforeItsStepAndTheFoldersBeforeItsBox) {
 TEST_F(SyncOrder, AStoppedSplitSyncsThePieceInProgressToo) {
   RecordingRunHost host;
   host.onPump = [&](int pump) {
-    if (pump == 4) BitBtn2Click(state);  // after the first step of the second piece
+    if (pump == 3) BitBtn2Click(state);  // after the first step of the second piece
   };
   const ScopedSyncWatch watch = host.WatchSyncs();
   ASSERT_EQ(Split(host), SplitOutcome::kStopped);
