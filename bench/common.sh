@@ -26,6 +26,27 @@ wall_ns() {
   echo $((end - start))
 }
 
+# dirty_peak COMMAND...: runs the command, its output discarded, reading Dirty + Writeback of
+# /proc/meminfo every 10 ms meanwhile; prints "<peak KiB> <KiB before the run>" (the machine's
+# whole page cache: others' writes count too, hence the value before).
+dirty_peak() {
+  python3 - "$@" <<'PY'
+import subprocess, sys, time
+def dirty():
+    with open("/proc/meminfo") as meminfo:
+        fields = dict(line.split(":", 1) for line in meminfo)
+    return sum(int(fields[name].split()[0]) for name in ("Dirty", "Writeback"))
+before = peak = dirty()
+child = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL)
+while child.poll() is None:
+    peak = max(peak, dirty())
+    time.sleep(0.01)
+if child.returncode != 0:
+    sys.exit(f"{sys.argv[1]} failed with status {child.returncode}")
+print(peak, before)
+PY
+}
+
 # interleave RUN_OURS RUN_THEIRS: `rounds` rounds of the two functions, into the arrays ours and
 # theirs. Whichever runs first in a pair is slower here, so the order swaps every round.
 interleave() {

@@ -7,7 +7,6 @@
 #include "commands.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
-#include "platform/replacement_file.h"
 #include "run/silent_abort.h"
 #include "size_argument.h"
 #include "split/split_start.h"
@@ -53,11 +52,11 @@ class SplitTerminalHost : public TerminalRunHost {
 
 // The list of --sums, opened before the split so that one that cannot be written stops it before
 // any piece is made; it comes into place only once the split completed.
-std::optional<ReplacementFile> OpenSumsList(const SplitArguments& arguments) {
+std::optional<SumsListFile> OpenSumsList(const SplitArguments& arguments) {
   if (!arguments.sums) return std::nullopt;
   if (SameFile(*arguments.sums, arguments.source))
     throw std::runtime_error("校验值列表不能是待分割文件");
-  return std::optional<ReplacementFile>(std::in_place, *arguments.sums);
+  return std::optional<SumsListFile>(std::in_place, *arguments.sums, arguments.source);
 }
 
 SplitOptions OptionsOf(const SplitArguments& arguments) {
@@ -81,15 +80,12 @@ int RunSplit(const SplitArguments& arguments) {
   // Stops are caught from the first wait on: the list may be a FIFO that nobody reads.
   SplitTerminalHost host(state);
   try {
-    std::optional<ReplacementFile> list = OpenSumsList(arguments);
-    SplitDigests digests;
-    switch (btn_StartClick(options, state, host, list ? &digests : nullptr)) {
+    std::optional<SumsListFile> list = OpenSumsList(arguments);
+    // The list is in place before the closing message says the split is done.
+    SplitDigestsSink keepDigests;
+    if (list) keepDigests = [&list](const SplitDigests& digests) { list->Commit(digests); };
+    switch (btn_StartClick(options, state, host, keepDigests)) {
       case SplitOutcome::kCompleted:
-        if (list) {
-          const std::string text = SumsListText(digests, arguments.source, *arguments.sums);
-          list->Stream().Write(text.data(), text.size());
-          list->Commit();
-        }
         return kExitSuccess;
       case SplitOutcome::kStopped:
         return host.StoppedExitStatus();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "checksum_line.h"
 #include "checksum_list.h"
@@ -43,6 +44,15 @@ std::string SumsListText(const SplitDigests& digests, const std::string& sourceP
     text += ChecksumLine(Md5Hex(piece.Digest), NameSeenFrom(listFolder, piece.Path)) + '\n';
   }
   return text + ChecksumLine(Md5Hex(*digests.Source), FileNameOf(sourcePath)) + '\n';
+}
+
+SumsListFile::SumsListFile(std::string listPath, std::string sourcePath)
+    : listPath_(std::move(listPath)), sourcePath_(std::move(sourcePath)), file_(listPath_) {}
+
+void SumsListFile::Commit(const SplitDigests& digests) {
+  const std::string text = SumsListText(digests, sourcePath_, listPath_);
+  file_.Stream().Write(text.data(), text.size());
+  file_.Commit();
 }
 
 std::optional<Md5Digest> RecordedDigest(const std::string& listPath, const std::string& name) {

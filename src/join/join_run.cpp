@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "platform/replacement_file.h"
+#include "platform/write_back.h"
 #include "run/progress_guard.h"
 #include "run/run_texts.h"
 #include "run/start_control_guard.h"
@@ -24,11 +25,12 @@ bool OutputIsAPiece(const std::string& outputPath, const std::vector<Piece>& pie
 
 // Appends the whole of `piece`, to its end even past the size it reports (but never short of it),
 // pumping after every step inside it; returns false when a stop was seen there.
-bool AppendPiece(File& piece, File& output, JoinCopier& copier, int64_t& bytesDone,
-                 const JoinState& state, RunHost& host) {
+bool AppendPiece(File& piece, File& output, WriteBack& writeBack, JoinCopier& copier,
+                 int64_t& bytesDone, const JoinState& state, RunHost& host) {
   const int64_t reportedSize = piece.Size();
   int64_t appended = 0;
   while (const int64_t copied = copier.CopySome(piece, output, kStepBytes)) {
+    writeBack.Wrote(copied);
     appended += copied;
     bytesDone += copied;
     host.ReportBytesDone(bytesDone);
@@ -67,6 +69,7 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
     return JoinOutcome::kRefused;
   }
   ReplacementFile output(outputPath);
+  WriteBack writeBack(output.Stream(), WriteBack::Cache::kKeep);
   const ProgressGuard gauge(host, static_cast<int>(pieces.size()));
   JoinCopier copier(expected.has_value());
   int64_t bytesDone = 0;
@@ -76,7 +79,7 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
       host.ShowMessage(piece.name + "文件不存在", kErrorCaption, MessageIcon::kError);
       return JoinOutcome::kMissingPiece;
     }
-    if (!AppendPiece(*file, output.Stream(), copier, bytesDone, state, host)) {
+    if (!AppendPiece(*file, output.Stream(), writeBack, copier, bytesDone, state, host)) {
       return JoinOutcome::kStopped;
     }
     host.StepProgress();

@@ -38,9 +38,10 @@ enum class JoinOutcome {
 std::vector<Piece> PiecesInFolder(std::string_view folder, const std::vector<std::string>& names);
 
 // Appends every piece, each read to its end, in order, to a new temporary file beside
-// `outputPath` and puts it in that place only when all were appended; the gauge counts files, the
-// pump runs and the stop flag is read after every step of at most kStepBytes. Never returns
-// kNothing.
+// `outputPath` and puts it in that place, on the disk under its name (ReplacementFile::Commit),
+// only when all were appended; the joined bytes go to the disk as they are written. The gauge
+// counts files, the pump runs and the stop flag is read after every step of at most kStepBytes.
+// Never returns kNothing.
 // Refuses (a message box, nothing written) an output that is one of the pieces; a missing piece
 // is reported in a message box and ends the run; a stop seen after a file ends it too. In all
 // those cases, and when FileError is raised, any earlier file at `outputPath` is left untouched.

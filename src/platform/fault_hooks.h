@@ -17,8 +17,8 @@ extern std::atomic<int> armedCount;
 // The one branch the operations pay while no fault is armed.
 inline bool Armed() { return armedCount.load(std::memory_order_relaxed) != 0; }
 
-// The error number of a fault due now for `operation` (kOpen, kClose, kRename or kCreateFolder)
-// on `path`.
+// The error number of a fault due now for `operation` (kOpen, kClose, kRename, kCreateFolder or
+// kSync) on `path`.
 std::optional<int> DueError(FileOperation operation, const std::string& path);
 // Raises the FileError of that fault.
 void StrikeIfDue(FileOperation operation, const std::string& path);
@@ -37,5 +37,19 @@ struct WriteCut {
   int errorNumber;
 };
 std::optional<WriteCut> DueWriteCut(const std::string& path, size_t length);
+
+// Tells the sync watches that `path` was synced.
+void ReportSynced(const std::string& path);
+
+// Runs `sync`, the system's sync of `path`, where a sync fault can strike first and the watches
+// see it succeed.
+template <typename Sync>
+void SyncWatched(const std::string& path, Sync&& sync) {
+  if (Armed()) [[unlikely]]
+    StrikeIfDue(FileOperation::kSync, path);
+  sync();
+  if (Armed()) [[unlikely]]
+    ReportSynced(path);
+}
 
 }  // namespace parvenel::faults

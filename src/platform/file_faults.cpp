@@ -14,19 +14,22 @@ namespace faults {
 std::atomic<int> armedCount{0};
 }  // namespace faults
 
-// The armed faults, shared by every thread that does file operations.
+// The armed faults and sync watches, shared by every thread that does file operations.
 class FaultRegistry {
  public:
-  static void Arm(ScopedFileFault* fault) {
-    const std::lock_guard lock(mutex_);
-    faults_.push_back(fault);
-    faults::armedCount.store(static_cast<int>(faults_.size()), std::memory_order_relaxed);
-  }
+  static void Arm(ScopedFileFault* fault) { Enlist(faults_, fault); }
+  static void Disarm(ScopedFileFault* fault) { Delist(faults_, fault); }
+  static void Watch(ScopedSyncWatch* watch) { Enlist(watches_, watch); }
+  static void Unwatch(ScopedSyncWatch* watch) { Delist(watches_, watch); }
 
-  static void Disarm(ScopedFileFault* fault) {
-    const std::lock_guard lock(mutex_);
-    faults_.erase(std::remove(faults_.begin(), faults_.end(), fault), faults_.end());
-    faults::armedCount.store(static_cast<int>(faults_.size()), std::memory_order_relaxed);
+  // Outside the lock, so that a watch may do file operations of its own.
+  static void ReportSynced(const std::string& path) {
+    std::vector<std::function<void(const std::string&)>> watches;
+    {
+      const std::lock_guard lock(mutex_);
+      for (const ScopedSyncWatch* watch : watches_) watches.push_back(watch->synced_);
+    }
+    for (const auto& synced : watches) synced(path);
   }
 
   // Counts this operation against every fault aimed at it; returns the fault that strikes now.
@@ -55,8 +58,28 @@ class FaultRegistry {
   }
   static bool SameKind(FileOperation a, FileOperation b) { return Kind(a) == Kind(b); }
 
+  template <typename Item>
+  static void Enlist(std::vector<Item*>& items, Item* item) {
+    const std::lock_guard lock(mutex_);
+    items.push_back(item);
+    CountArmed();
+  }
+
+  template <typename Item>
+  static void Delist(std::vector<Item*>& items, Item* item) {
+    const std::lock_guard lock(mutex_);
+    items.erase(std::remove(items.begin(), items.end(), item), items.end());
+    CountArmed();
+  }
+
+  static void CountArmed() {
+    faults::armedCount.store(static_cast<int>(faults_.size() + watches_.size()),
+                             std::memory_order_relaxed);
+  }
+
   static inline std::mutex mutex_;
   static inline std::vector<ScopedFileFault*> faults_;
+  static inline std::vector<ScopedSyncWatch*> watches_;
 };
 
 bool FaultTarget::Matches(const std::string& path) const {
@@ -79,6 +102,13 @@ ScopedFileFault::ScopedFileFault(FileOperation operation, FaultTarget target, in
 }
 
 ScopedFileFault::~ScopedFileFault() { FaultRegistry::Disarm(this); }
+
+ScopedSyncWatch::ScopedSyncWatch(std::function<void(const std::string& path)> synced)
+    : synced_(std::move(synced)) {
+  FaultRegistry::Watch(this);
+}
+
+ScopedSyncWatch::~ScopedSyncWatch() { FaultRegistry::Unwatch(this); }
 
 namespace faults {
 
@@ -107,6 +137,8 @@ std::optional<WriteCut> DueWriteCut(const std::string& path, size_t length) {
   const bool fullDisk = FaultRegistry::OperationOf(*fault) == FileOperation::kFullDisk;
   return WriteCut{fullDisk ? length / 2 : 0, FaultRegistry::ErrorOf(*fault)};
 }
+
+void ReportSynced(const std::string& path) { FaultRegistry::ReportSynced(path); }
 
 }  // namespace faults
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 namespace parvenel {
@@ -17,6 +18,7 @@ enum class FileOperation {
   kClose,         // closing reports the error; the file is closed all the same
   kRename,        // putting a file in place under a name fails; nothing is renamed
   kCreateFolder,  // creating a folder fails with the error
+  kSync,          // syncing a file or a folder fails with the error; what was written may be lost
 };
 
 // The paths a fault aims at.
@@ -55,6 +57,21 @@ class ScopedFileFault {
   int remaining_;
   int errorNumber_;
   bool struck_ = false;
+};
+
+// Until destruction, every sync of a file or a folder that succeeds, on any thread, is reported to
+// `synced` with the path as the engine spells it, right after the sync.
+class ScopedSyncWatch {
+ public:
+  explicit ScopedSyncWatch(std::function<void(const std::string& path)> synced);
+  ~ScopedSyncWatch();
+  ScopedSyncWatch(const ScopedSyncWatch&) = delete;
+  ScopedSyncWatch& operator=(const ScopedSyncWatch&) = delete;
+
+ private:
+  friend class FaultRegistry;
+
+  std::function<void(const std::string&)> synced_;
 };
 
 }  // namespace parvenel

@@ -44,6 +44,10 @@ class File {
   size_t Read(void* buffer, size_t length);
   // Writes all `length` bytes at the current position.
   void Write(const void* buffer, size_t length);
+  // Puts what was written on the disk, content and size (fdatasync; FlushFileBuffers on
+  // Windows), before it returns. A file that the system cannot sync (a pipe, a terminal) passes.
+  // A failure raises FileError: the bytes may be lost, and a second sync would not bring them back.
+  void Sync();
   // Closes the file, reporting a failure that the last writes met (a full disk, say).
   void Close();
 
@@ -94,8 +98,12 @@ void CreateDirectories(const std::string& path);
 bool DeleteFile(const std::string& path) noexcept;
 // Removes an empty folder; returns false when it could not.
 bool DeleteEmptyDirectory(const std::string& path) noexcept;
-// Replaces `to` by `from` in one step.
+// Replaces `to` by `from` in one step (on Windows written through to the disk).
 void RenameFile(const std::string& from, const std::string& to);
+// Puts the folder's entries on the disk (the names of the files created or renamed in it) before
+// it returns; a failure raises FileError. Windows has no such call for a program: its file system
+// journals the entries, and only the fault seam sees the call there.
+void SyncDirectory(const std::string& path);
 // True when both paths name the same existing file, whatever their spelling.
 bool SameFile(const std::string& a, const std::string& b);
 

@@ -36,6 +36,13 @@ int OpenOrThrow(const std::string& path, int flags) {
   return fd;
 }
 
+// Pipes, terminals and other special files have nothing to sync, and fsync() says so with these.
+bool CannotBeSynced(int fd, int errorNumber) {
+  struct stat info;
+  return (errorNumber == EINVAL || errorNumber == EROFS) && ::fstat(fd, &info) == 0 &&
+         !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode);
+}
+
 bool StatIs(const std::string& path, mode_t kind) {
   struct stat info;
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
@@ -110,6 +117,14 @@ void File::WriteAll(const void* buffer, size_t length) {
   }
 }
 
+void File::Sync() {
+  faults::SyncWatched(path_, [this] {
+    if (::fdatasync(Fd(handle_)) != 0 && !CannotBeSynced(Fd(handle_), errno)) {
+      ThrowSystemError(errno, path_);
+    }
+  });
+}
+
 void File::Release(FileHandle handle) noexcept { ::close(Fd(handle)); }
 
 void File::CloseReporting(FileHandle handle, const std::string& path) {
@@ -156,6 +171,18 @@ void RenameFile(const std::string& from, const std::string& to) {
   if (faults::Armed()) [[unlikely]]
     faults::StrikeIfDue(FileOperation::kRename, to);
   if (std::rename(from.c_str(), to.c_str()) != 0) ThrowSystemError(errno, to);
+}
+
+void SyncDirectory(const std::string& path) {
+  faults::SyncWatched(path, [&path] {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowSystemError(errno, path);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // EINVAL: a file system that cannot sync a folder, which then keeps its entries no better.
+    if (synced != 0 && error != EINVAL) ThrowSystemError(error, path);
+  });
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

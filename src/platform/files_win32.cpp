@@ -153,6 +153,14 @@ void File::WriteAll(const void* buffer, size_t length) {
   }
 }
 
+void File::Sync() {
+  faults::SyncWatched(path_, [this] {
+    // Devices (NUL, COM1) keep no cache to flush, and a pipe's flush would wait for its reader.
+    if (::GetFileType(Win32Handle(handle_)) != FILE_TYPE_DISK) return;
+    if (!::FlushFileBuffers(Win32Handle(handle_))) ThrowLastError(path_);
+  });
+}
+
 void File::Release(FileHandle handle) noexcept { ::CloseHandle(Win32Handle(handle)); }
 
 void File::CloseReporting(FileHandle handle, const std::string& path) {
@@ -195,9 +203,16 @@ bool DeleteEmptyDirectory(const std::string& path) noexcept {
 void RenameFile(const std::string& from, const std::string& to) {
   if (faults::Armed()) [[unlikely]]
     faults::StrikeIfDue(FileOperation::kRename, to);
-  if (!::MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  // Written through: the move is on the disk when the call returns.
+  if (!::MoveFileExW(WideText(from).c_str(), WideText(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ThrowLastError(to);
   }
+}
+
+void SyncDirectory(const std::string& path) {
+  // Nothing for the system to do (see files.h); the seam still sees the folder's turn come.
+  faults::SyncWatched(path, [] {});
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -111,13 +111,20 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::Commit() {
-  if (!direct_) {
-    // A name for the content only now that it is complete; rename() then replaces in one step.
-    if (unnamed_) temporaryPath_ = LinkUnnamed(static_cast<int>(file_.Handle()), target_, path_);
+  // On the disk before any name leads to it: a crash soon after must find the old file or the
+  // whole new one, never a name on an empty or partial file.
+  file_.Sync();
+  if (direct_) {
+    file_.Close();
+    committed_ = true;
+    return;
   }
+  // A name for the content only now that it is complete; rename() then replaces in one step.
+  if (unnamed_) temporaryPath_ = LinkUnnamed(static_cast<int>(file_.Handle()), target_, path_);
   file_.Close();
-  if (!direct_) RenameFile(temporaryPath_, target_);
+  RenameFile(temporaryPath_, target_);
   committed_ = true;
+  SyncDirectory(FolderOf(target_));
 }
 
 }  // namespace parvenel

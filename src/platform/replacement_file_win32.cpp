@@ -108,18 +108,24 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::Commit() {
+  // On the disk before the move, which is written through: a crash soon after must find the old
+  // file or the whole new one.
+  file_.Sync();
   file_.Close();
-  if (!direct_) {
-    // The replaced file's attributes, or none: the content is hidden no longer.
-    const DWORD old = ::GetFileAttributesW(WideText(target_).c_str());
-    const DWORD kept = old == INVALID_FILE_ATTRIBUTES ? 0 : old & kKeptAttributes;
-    if (!::SetFileAttributesW(WideText(temporaryPath_).c_str(),
-                              kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
-      ThrowLastError(path_);
-    }
-    RenameFile(temporaryPath_, target_);
+  if (direct_) {
+    committed_ = true;
+    return;
   }
+  // The replaced file's attributes, or none: the content is hidden no longer.
+  const DWORD old = ::GetFileAttributesW(WideText(target_).c_str());
+  const DWORD kept = old == INVALID_FILE_ATTRIBUTES ? 0 : old & kKeptAttributes;
+  if (!::SetFileAttributesW(WideText(temporaryPath_).c_str(),
+                            kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
+    ThrowLastError(path_);
+  }
+  RenameFile(temporaryPath_, target_);
   committed_ = true;
+  SyncDirectory(FolderOf(target_));
 }
 
 }  // namespace parvenel

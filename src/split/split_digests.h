@@ -2,6 +2,7 @@
 // source, computed from the bytes it wrote.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,5 +20,9 @@ struct SplitDigests {
   std::vector<PieceDigest> Pieces;  // one per piece completed, in order
   std::optional<Md5Digest> Source;  // set only when the whole source was written
 };
+
+// What the caller of a split that digests does with the digests of a completed run, before its
+// closing message: writes them to a list, say, which is then on the disk before the message.
+using SplitDigestsSink = std::function<void(const SplitDigests&)>;
 
 }  // namespace parvenel

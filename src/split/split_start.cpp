@@ -17,7 +17,7 @@
 namespace parvenel {
 
 SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host,
-                            SplitDigests* digests) {
+                            const SplitDigestsSink& keepDigests) {
   // The plan comes first: it is where the source is checked, and opened, once.
   std::optional<SplitPlan> plan;
   try {
@@ -35,10 +35,13 @@ SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunH
 
   const StartControlGuard startDisabled(host);
   state.StopSplit = false;
-  if (!SplitFile(std::move(*plan), state.ResultDir, state, host, digests)) {
+  SplitDigests digests;
+  if (!SplitFile(std::move(*plan), state.ResultDir, state, host,
+                 keepDigests ? &digests : nullptr)) {
     host.ShowMessage(kSplitStoppedText, kInformationCaption, MessageIcon::kInformation);
     return SplitOutcome::kStopped;
   }
+  if (keepDigests) keepDigests(digests);
   host.ShowMessage(kSplitDoneText, kInformationCaption, MessageIcon::kInformation);
   return SplitOutcome::kCompleted;
 }

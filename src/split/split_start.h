@@ -19,10 +19,12 @@ enum class SplitOutcome {
 // hhmmss in the destination (state.ResultDir), and with the start control disabled writes the
 // pieces and shows the closing box. A failing plan raises before anything is created. File
 // failures during the run raise FileError after the files are closed and the gauge hidden, with
-// no closing box. The start control is enabled again however the run ends. With `digests`, the
-// run fills them in as SplitFile does (the window never asks for them).
+// no closing box. The start control is enabled again however the run ends. What the run wrote is
+// on the disk before its closing box, also after a stop. With `keepDigests`, the run digests as
+// SplitFile does and, once it completed, hands the digests to it before "文件分割成功"; what it
+// raises passes on, with no closing box (the window never asks for digests).
 SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host,
-                            SplitDigests* digests = nullptr);
+                            const SplitDigestsSink& keepDigests = {});
 
 // "停止": the running split ends after the step in progress.
 void BitBtn2Click(SplitState& state);

@@ -8,6 +8,7 @@
 #include "run/run_texts.h"
 #include "split/part_number.h"
 #include "split/piece_digester.h"
+#include "split/piece_files.h"
 
 namespace parvenel {
 
@@ -27,6 +28,16 @@ SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int
   return {bytes, pieceDone || inPiece + bytes == pieceSize || done + bytes == sourceSize};
 }
 
+namespace {
+
+// The gauge steps for a piece once it is on the disk.
+void StepForPiece(RunHost& host) {
+  host.StepProgress();
+  host.PumpMessages();
+}
+
+}  // namespace
+
 bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& state, RunHost& host,
                SplitDigests* digests) {
   File& source = plan.Source;
@@ -35,14 +46,14 @@ bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& stat
   const int32_t count = plan.PieceCount;
   const std::string namePrefix = folder + "Part";
   int32_t partNo = 1;
-  File piece;
+  PieceFiles pieces;
   // Pieces are created when their first bytes come, so a stop leaves no empty one behind.
-  if (size == 0) piece = File::CreateNew(namePrefix + PartNumberText(count, partNo));
+  if (size == 0) pieces.Create(namePrefix + PartNumberText(count, partNo));
   // Digests take the bytes through a buffer; without them the kernel copies.
   std::optional<PieceDigester> digester;
   if (digests != nullptr) {
     digester.emplace(source, size);
-    if (size == 0) digests->Pieces.push_back({piece.Path(), digester->FinishPiece()});
+    if (size == 0) digests->Pieces.push_back({pieces.Current().Path(), digester->FinishPiece()});
   }
 
   const ProgressGuard gauge(host, count);
@@ -52,28 +63,32 @@ bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& stat
   int64_t inPiece = 0;
   while (done < size) {
     const SplitStep step = NextSplitStep(size, done, pieceSize, inPiece);
-    if (!piece.IsOpen()) piece = File::CreateNew(namePrefix + PartNumberText(count, partNo));
+    File& piece = pieces.HasCurrent() ? pieces.Current()
+                                      : pieces.Create(namePrefix + PartNumberText(count, partNo));
     if (digester) {
       digester->Copy(piece, step.bytes);
     } else {
       copier.Copy(source, piece, step.bytes);
     }
+    pieces.Wrote(step.bytes);
     inPiece += step.bytes;
     done += step.bytes;
     host.ReportBytesDone(done);
     if (step.closesPiece) {
       if (digester) digests->Pieces.push_back({piece.Path(), digester->FinishPiece()});
       ++partNo;
-      piece.Close();
-      host.StepProgress();
-      host.PumpMessages();
+      pieces.FinishCurrent();
       inPiece = 0;
     }
+    while (pieces.CloseOldestIfDue()) StepForPiece(host);
     host.PumpMessages();
     if (state.StopSplit) break;
   }
   source.Close();
-  piece.Close();
+  while (pieces.CloseOldest()) StepForPiece(host);
+  pieces.CloseCurrent();
+  // The pieces' names: the folder's entries.
+  SyncDirectory(folder);
   if (digester && done == size) digests->Source = digester->FinishSource();
   return done == size;
 }

@@ -25,10 +25,12 @@ SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int
 
 // Writes the planned source into pieces of plan.PieceSize bytes in `folder` (ending in the
 // separator), which exists and holds no piece names yet; an empty source gets one empty "Part01".
-// The gauge counts closed pieces. Returns true when the whole source was written, false when
-// state.StopSplit ended the run early (the pieces written stay, none of them empty). File
-// failures, a source that ends before plan.SourceSize included, raise FileError after closing the
-// files and hiding the gauge; pieces written so far stay.
+// The gauge counts closed pieces, each synced before its step; the bytes go to the disk as they
+// are written and leave the page cache once there. Returns, with the folder synced too, true when
+// the whole source was written, false when state.StopSplit ended the run early (the pieces
+// written stay, none of them empty). File failures, a source that ends before plan.SourceSize and
+// a failed sync included, raise FileError after closing the files and hiding the gauge; pieces
+// written so far stay.
 // With `digests`, the bytes go through a buffer instead of the kernel's copy, and each piece's
 // MD5 is added to digests->Pieces as it is completed; digests->Source is set to the whole
 // source's MD5 only when the whole source was written.

@@ -1,7 +1,7 @@
-// Every file operation of a split and of a join that can lose data failing at the first, a middle
-// and the last piece (closing a file that was only read cannot): the error names the file that
-// failed, nothing reports success, an earlier output stays byte for byte, and no temporary file
-// remains.
+// Every file operation of a split, of a join and of a split's list of sums that can lose data
+// failing at the first, a middle and the last piece (closing a file that was only read cannot),
+// syncs included: the error names the file that failed, nothing reports success, an earlier
+// output stays byte for byte, and no temporary file remains.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,6 +16,7 @@
 #include "recording_run_host.h"
 #include "run/run_texts.h"
 #include "split/split_start.h"
+#include "sums_list.h"
 #include "temp_dir.h"
 
 namespace parvenel {
@@ -37,15 +38,16 @@ struct Fault {
 };
 
 std::string Describe(const Fault& fault) {
-  static const char* const kNames[] = {"open",      "read",  "short read", "write",
-                                       "full disk", "close", "rename",     "create folder"};
+  static const char* const kNames[] = {"open",  "read",   "short read",    "write", "full disk",
+                                       "close", "rename", "create folder", "sync"};
   return std::string(kNames[static_cast<int>(fault.operation)]) + " " + fault.file + " #" +
          std::to_string(fault.nth);
 }
 
 // The faults of one run, for each piece position: first, middle, last.
 std::vector<Fault> SplitFaults() {
-  std::vector<Fault> faults;
+  // The new result folder's name in its parent.
+  std::vector<Fault> faults = {{FileOperation::kSync, "/dest/", 1}};
   for (int piece = 1; piece <= kPieces; ++piece) {
     const std::string name = "/Part0" + std::to_string(piece);
     const int firstStep = 2 * piece - 1;  // of the source's steps
@@ -55,12 +57,14 @@ std::vector<Fault> SplitFaults() {
     faults.push_back({FileOperation::kWrite, name, 2});
     faults.push_back({FileOperation::kFullDisk, name, 1});
     faults.push_back({FileOperation::kClose, name, 1});
+    faults.push_back({FileOperation::kSync, name, 1});
   }
   return faults;
 }
 
 std::vector<Fault> JoinFaults() {
   std::vector<Fault> faults = {{FileOperation::kOpen, "/joined", 1},
+                               {FileOperation::kSync, "/joined", 1},
                                {FileOperation::kClose, "/joined", 1},
                                {FileOperation::kRename, "/joined", 1}};
   for (int piece = 1; piece <= kPieces; ++piece) {
@@ -108,7 +112,12 @@ TEST_F(FaultMatrix, ASplitThatFailsKeepsTheWholePiecesBeforeAndReportsNoSuccess)
     SplitOptions options{dir / "source", dir / "dest", true, "Byte", kPieceSize, 1};
     SplitState state;
     RecordingRunHost host;
+    const size_t folders = SortedNames(dir / "dest").size();
     ExpectFailure(fault, host, [&] { btn_StartClick(options, state, host); });
+    if (state.ResultDir.empty()) {  // a folder that failed to be made is not left behind
+      EXPECT_EQ(SortedNames(dir / "dest").size(), folders);
+      continue;
+    }
     const std::vector<std::string> pieces = SortedNames(state.ResultDir);
     for (size_t i = 0; i + 1 < pieces.size(); ++i) {
       EXPECT_TRUE(ReadFile(state.ResultDir + pieces[i]) ==
@@ -116,6 +125,27 @@ TEST_F(FaultMatrix, ASplitThatFailsKeepsTheWholePiecesBeforeAndReportsNoSuccess)
           << pieces[i];
     }
   }
+}
+
+TEST_F(FaultMatrix, ASplitWhoseFolderCannotBeSyncedReportsNoSuccess) {
+  WriteSource();
+  SplitOptions options{dir / "source", dir / "dest", true, "Byte", kPieceSize, 1};
+  SplitState state;
+  RecordingRunHost host;
+  // The folder's name is the time's: the fault is aimed at it once the run has made it.
+  std::optional<ScopedFileFault> fault;
+  host.onPump = [&](int) {
+    if (!fault) fault.emplace(FileOperation::kSync, FaultTarget::Exactly(state.ResultDir));
+  };
+  try {
+    btn_StartClick(options, state, host);
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.Path(), state.ResultDir);
+  }
+  ASSERT_TRUE(fault && fault->Struck());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(host.startEnabled);
 }
 
 TEST_F(FaultMatrix, AJoinThatFailsLeavesTheEarlierOutputAndNothingElse) {
@@ -142,6 +172,46 @@ TEST_F(FaultMatrix, AJoinThatFailsLeavesTheEarlierOutputAndNothingElse) {
     EXPECT_TRUE(ReadFile(output) == "earlier output");
     EXPECT_EQ(SortedNames(dir / "out"), std::vector<std::string>{"joined"});
   }
+}
+
+TEST_F(FaultMatrix, AListOfSumsThatFailsLeavesTheEarlierListAndNothingElse) {
+  const std::vector<Fault> faults = {
+      {FileOperation::kOpen, "/sums.md5", 1},     {FileOperation::kWrite, "/sums.md5", 1},
+      {FileOperation::kFullDisk, "/sums.md5", 1}, {FileOperation::kSync, "/sums.md5", 1},
+      {FileOperation::kClose, "/sums.md5", 1},    {FileOperation::kRename, "/sums.md5", 1}};
+  CreateDirectories(dir / "lists");
+  const std::string list = dir / "lists/sums.md5";
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(Describe(fault));
+    WriteSource();
+    WriteFile(list, "earlier list");
+    SplitOptions options{dir / "source", dir / "dest", true, "Byte", kPieceSize, 1};
+    SplitState state;
+    RecordingRunHost host;
+    ExpectFailure(fault, host, [&] {
+      cli::SumsListFile listFile(list, dir / "source");
+      btn_StartClick(options, state, host,
+                     [&](const SplitDigests& digests) { listFile.Commit(digests); });
+    });
+    EXPECT_TRUE(ReadFile(list) == "earlier list");
+    EXPECT_EQ(SortedNames(dir / "lists"), std::vector<std::string>{"sums.md5"});
+  }
+}
+
+// Once the new file has its name, a failed sync of the folder cannot bring the old one back: the
+// new one stays, whole, and the error is reported all the same.
+TEST_F(FaultMatrix, AFolderThatCannotBeSyncedAfterTheRenameIsAnErrorWithTheWholeFileInPlace) {
+  CreateDirectories(dir / "pieces");
+  WriteFile(dir / "pieces/Part01", content);
+  CreateDirectories(dir / "out");
+  WriteFile(dir / "out/joined", "earlier output");
+  JoinState state;
+  RecordingRunHost host;
+  ExpectFailure({FileOperation::kSync, "/out", 1}, host, [&] {
+    btn_StartTogClick({"Part01"}, dir / "pieces", dir / "out/joined", state, host);
+  });
+  EXPECT_TRUE(ReadFile(dir / "out/joined") == content);
+  EXPECT_EQ(SortedNames(dir / "out"), std::vector<std::string>{"joined"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/file_error.h"
 #include "platform/files.h"
@@ -140,6 +141,24 @@ TEST_F(FileFaultTest, CloseRenameAndNewFoldersFail) {
     EXPECT_EQ(ErrorOf([&] { CreateNewDirectory(dir / "sub"); }), Reason(EROFS, dir / "sub"));
     EXPECT_FALSE(DirectoryExists(dir / "sub"));
   }
+}
+
+TEST_F(FileFaultTest, SyncsFailAndWatchesSeeOnlyTheSyncsThatSucceeded) {
+  std::vector<std::string> synced;
+  const ScopedSyncWatch watch(
+      [&](const std::string& synced_path) { synced.push_back(synced_path); });
+  File file = File::CreateOrTruncate(path);
+  {
+    const ScopedFileFault fault(FileOperation::kSync, FaultTarget::EndingWith("/file"), 1, EIO);
+    EXPECT_EQ(ErrorOf([&] { file.Sync(); }), Reason(EIO, path));
+    file.Sync();
+  }
+  {
+    const ScopedFileFault fault(FileOperation::kSync, FaultTarget::Exactly(dir.Path()), 1, ENOSPC);
+    EXPECT_EQ(ErrorOf([&] { SyncDirectory(dir.Path()); }), Reason(ENOSPC, dir.Path()));
+    SyncDirectory(dir.Path());
+  }
+  EXPECT_EQ(synced, (std::vector<std::string>{path, dir.Path()}));
 }
 
 TEST_F(FileFaultTest, FaultsArmedTogetherCountOnTheirOwn) {

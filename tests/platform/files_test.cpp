@@ -80,6 +80,24 @@ TEST(Files, DeleteAndRename) {
   EXPECT_FALSE(DeleteFile(dir / "b"));
 }
 
+TEST(Files, SyncsPassWhereThereIsNothingToSyncAndFailOnMissingFolders) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows syncs no folders, and has no /dev/null";
+#else
+  TempDir dir;
+  File device = File::CreateOrTruncate("/dev/null");
+  device.Write("x", 1);
+  EXPECT_NO_THROW(device.Sync());
+  try {
+    SyncDirectory(dir / "missing");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.Path(), dir / "missing");
+    EXPECT_EQ(error.ErrorNumber(), ENOENT);
+  }
+#endif
+}
+
 TEST(Files, SameFileSeesThroughSpellings) {
   TempDir dir;
   WriteFile(dir / "a", "A");

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "temp_dir.h"
 
@@ -64,6 +65,17 @@ TEST_F(ReplacementFileTest, TheOldFileStaysUntilCommitAndNothingElseIsEverSeen) 
   file.Commit();
   EXPECT_EQ(ReadFile(path), "new");
   EXPECT_EQ(SortedNames(dir.Path()), std::vector<std::string>{"out"});
+}
+
+TEST_F(ReplacementFileTest, TheContentIsSyncedBeforeItTakesTheNameAndTheFolderAfter) {
+  WriteFile(path, "old");
+  std::vector<std::string> seen;  // each sync, with what the name held then
+  const ScopedSyncWatch watch(
+      [&](const std::string& synced) { seen.push_back(synced + " " + ReadFile(path)); });
+  ReplacementFile file(path);
+  WriteAll(file, "new");
+  file.Commit();
+  EXPECT_EQ(seen, (std::vector<std::string>{path + " old", dir.Path() + " new"}));
 }
 
 TEST_F(ReplacementFileTest, TheContentIsNeverMoreReadableThanTheFileItReplaces) {

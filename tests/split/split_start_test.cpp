@@ -177,7 +177,7 @@ TEST_F(StartSplitTest, SplitsInOneSecondGetTheirOwnFolders) {
 
 TEST_F(StartSplitTest, AStopEndsAfterTheStepWithTheStopBoxAndNoEmptyPiece) {
   WriteSource(9 * kMiB);
-  options.SizeValue = 5;  // steps of 4 MiB, 1 MiB (closing Part01, two pumps), 4 MiB
+  options.SizeValue = 5;  // steps of 4 MiB, 1 MiB (closing Part01), 4 MiB
   const struct {
     int stopAtPump;
     SplitOutcome outcome;
@@ -185,8 +185,7 @@ TEST_F(StartSplitTest, AStopEndsAfterTheStepWithTheStopBoxAndNoEmptyPiece) {
   } cases[] = {
       {1, SplitOutcome::kStopped, {4 * kMiB}},
       {2, SplitOutcome::kStopped, {5 * kMiB}},
-      {3, SplitOutcome::kStopped, {5 * kMiB}},
-      {4, SplitOutcome::kCompleted, {5 * kMiB, 4 * kMiB}},  // the last step was done
+      {3, SplitOutcome::kCompleted, {5 * kMiB, 4 * kMiB}},  // the last step was done
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stopAtPump);
@@ -220,7 +219,8 @@ TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
       {FileOperation::kWrite, "/Part01", 1, ENOSPC, {0}},
       {FileOperation::kWrite, "/Part03", 1, EIO, {kMiB, kMiB, 0}},
       {FileOperation::kFullDisk, "/Part02", 1, ENOSPC, {kMiB, kMiB / 2}},
-      {FileOperation::kClose, "/Part02", 1, EIO, {kMiB, kMiB}},
+      // Small pieces are synced and closed together, here at the end.
+      {FileOperation::kClose, "/Part02", 1, EIO, {kMiB, kMiB, kMiB, 5}},
       // The source fails in the middle: its third step is the first of Part03.
       {FileOperation::kRead, "/source", 3, EIO, {kMiB, kMiB, 0}},
       {FileOperation::kShortRead, "/source", 3, 0, {kMiB, kMiB, kMiB / 2}},

@@ -100,8 +100,9 @@ TEST_F(SplitFileTest, CutsPiecesInFourMebibyteSteps) {
   EXPECT_TRUE(Piece("Part01") == source.substr(0, ten));
   EXPECT_TRUE(Piece("Part02") == source.substr(ten, ten));
   EXPECT_TRUE(Piece("Part03") == source.substr(2 * ten));
-  // A piece that closes pumps once more.
-  EXPECT_EQ(bytesAtPumps, (std::vector<int64_t>{4, 8, 10, 10, 14, 18, 20, 20, 24, 25, 25}));
+  // A piece pumps once more when its sync is done: here all at the end, every piece lying within
+  // the bytes that may be in flight.
+  EXPECT_EQ(bytesAtPumps, (std::vector<int64_t>{4, 8, 10, 14, 18, 20, 24, 25, 25, 25, 25}));
   EXPECT_EQ(host.events,
             (std::vector<std::string>{"range 0 3", "position 0", "show", "clear status", "step",
                                       "step", "step", "hide"}));
@@ -177,7 +178,7 @@ TEST_F(SplitFileTest, DigestsEachPieceAndTheWholeSourceFromTheBytesWritten) {
 
 TEST_F(SplitFileTest, AStoppedSplitHasNoDigestOfTheSource) {
   // Steps of 4, 4 and 2 MiB close Part01, then Part02 starts.
-  for (const int stopAtPump : {1, 4, 5}) {
+  for (const int stopAtPump : {1, 3, 4}) {
     SCOPED_TRACE(stopAtPump);
     std::filesystem::remove_all(dir / "out");
     SplitState stopping;
@@ -188,7 +189,7 @@ TEST_F(SplitFileTest, AStoppedSplitHasNoDigestOfTheSource) {
 
     EXPECT_FALSE(digests.Source.has_value());
     // Only the pieces completed before the stop are digested.
-    const size_t completed = stopAtPump < 4 ? 0 : 1;
+    const size_t completed = stopAtPump < 3 ? 0 : 1;
     ASSERT_EQ(digests.Pieces.size(), completed);
     if (completed == 1) {
       EXPECT_EQ(Md5Hex(digests.Pieces[0].Digest), Md5HexOfText(source.substr(0, 10 * kMiB)));

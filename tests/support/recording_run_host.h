@@ -1,10 +1,12 @@
-// A RunHost for tests: records every call as a line of text and lets a test act on each pump.
+// A RunHost for tests: records every call as a line of text, and the syncs beside them when asked,
+// and lets a test act on each pump.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/file_faults.h"
 #include "run/run_host.h"
 
 namespace parvenel::testing {
@@ -69,6 +71,12 @@ class RecordingRunHost : public RunHost {
   void PumpMessages() override {
     ++pumps;
     if (onPump) onPump(pumps);
+  }
+
+  // Records each sync of a file or a folder as "sync <path>" among the events while the returned
+  // watch lives.
+  ScopedSyncWatch WatchSyncs() {
+    return ScopedSyncWatch([this](const std::string& path) { events.push_back("sync " + path); });
   }
 };
 

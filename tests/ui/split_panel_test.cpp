@@ -302,9 +302,10 @@ TEST_F(SplitPanelTest, ASplitWritesThePiecesWithTheGaugeShownMeanwhile) {
 
 TEST_F(SplitPanelTest, EscDuringASplitStopsItAfterTheStepInProgress) {
   MakeSource(10000);
-  // Posted, so it arrives through the pump that follows the first piece.
+  // Posted as the run resets its gauge, so it arrives through the run's first pump, which follows
+  // the first step: the whole first piece.
   OnGaugeStep([&](int position) {
-    if (position != 1) return;
+    if (position != 0) return;
     QCoreApplication::postEvent(window->edt_src,
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
   });

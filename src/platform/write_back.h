@@ -1,0 +1,48 @@
+// Write-back while a file is being written: each step's bytes start on their way to the disk at
+// once, and the writer waits for those a few steps back, so that the memory held dirty stays
+// bounded whatever the file's size and the run's progress follows the disk. Windows, whose cache
+// bounds its dirty pages itself, leaves it all to the system.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace parvenel {
+
+class WriteBack {
+ public:
+  // What becomes of the bytes once they are on the disk.
+  enum class Cache {
+    kKeep,  // stay in the page cache, for whoever reads the file next
+    kDrop,  // leave it, so that a large file does not push everyone else's out of memory
+  };
+
+  // Bytes written past this, and not yet on the disk, are waited for.
+  static constexpr int64_t kInFlightBytes = 16 * 1024 * 1024;
+
+  // Follows nothing, until a followed one is assigned.
+  WriteBack() = default;
+  // Follows `file`, which is written from its start on and outlives this. Files that the system
+  // writes without a page cache of theirs (pipes, terminals) are left alone.
+  WriteBack(File& file, Cache cache);
+
+  // After `bytes` more were written at the file's end: starts their write-back, and waits until
+  // all but the last kInFlightBytes are on the disk. A failure raises FileError naming the file.
+  void Wrote(int64_t bytes);
+  // Syncs the file (File::Sync) and, with kDrop, drops all of it from the page cache.
+  void Finish();
+  // The bytes whose write-back was started and not yet waited for.
+  int64_t Unsettled() const { return written_ - settled_; }
+
+ private:
+  void Settle(int64_t end);
+
+  File* file_ = nullptr;
+  bool follows_ = false;  // false for a file left alone
+  bool drop_ = false;
+  int64_t written_ = 0;  // bytes whose write-back was started
+  int64_t settled_ = 0;  // bytes known to be on the disk
+};
+
+}  // namespace parvenel

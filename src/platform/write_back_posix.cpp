@@ -1,0 +1,59 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/file_error.h"
+#include "platform/write_back.h"
+
+namespace parvenel {
+
+namespace {
+
+int Fd(const File& file) { return static_cast<int>(file.Handle()); }
+
+// The page cache's write-back applies to regular files and block devices.
+bool HasPageCache(const File& file) {
+  struct stat info;
+  return ::fstat(Fd(file), &info) == 0 && (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode));
+}
+
+// What sync_file_range() says where it does not apply; the final sync does all the work then.
+bool Unsupported(int errorNumber) {
+  return errorNumber == ESPIPE || errorNumber == EINVAL || errorNumber == ENOSYS ||
+         errorNumber == EOPNOTSUPP;
+}
+
+}  // namespace
+
+WriteBack::WriteBack(File& file, Cache cache)
+    : file_(&file), follows_(HasPageCache(file)), drop_(cache == Cache::kDrop) {}
+
+void WriteBack::Wrote(int64_t bytes) {
+  if (!follows_ || bytes <= 0) return;
+  if (::sync_file_range(Fd(*file_), written_, bytes, SYNC_FILE_RANGE_WRITE) != 0) {
+    if (!Unsupported(errno)) ThrowSystemError(errno, file_->Path());
+    follows_ = false;
+    return;
+  }
+  written_ += bytes;
+  if (written_ - settled_ > kInFlightBytes) Settle(written_ - kInFlightBytes);
+}
+
+void WriteBack::Settle(int64_t end) {
+  // Waiting reports the write-back's errors, once: they are the file's loss, never retried.
+  constexpr unsigned kWaitForAll =
+      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  if (::sync_file_range(Fd(*file_), settled_, end - settled_, kWaitForAll) != 0) {
+    ThrowSystemError(errno, file_->Path());
+  }
+  if (drop_) ::posix_fadvise(Fd(*file_), settled_, end - settled_, POSIX_FADV_DONTNEED);
+  settled_ = end;
+}
+
+void WriteBack::Finish() {
+  file_->Sync();
+  if (follows_ && drop_) ::posix_fadvise(Fd(*file_), 0, 0, POSIX_FADV_DONTNEED);
+}
+
+}  // namespace parvenel

@@ -1,0 +1,52 @@
+#include "split/piece_files.h"
+
+namespace parvenel {
+
+PieceFiles::Piece::Piece(const std::string& path)
+    : file(File::CreateNew(path)), writeBack(file, WriteBack::Cache::kDrop) {}
+
+File& PieceFiles::Create(const std::string& path) {
+  pieces_.emplace_back(path);
+  hasCurrent_ = true;
+  return Current();
+}
+
+void PieceFiles::Wrote(int64_t bytes) {
+  pieces_.back().writeBack.Wrote(bytes);
+  written_ += bytes;
+}
+
+void PieceFiles::FinishCurrent() {
+  hasCurrent_ = false;
+  pieces_.back().finishedAt = written_;
+}
+
+bool PieceFiles::CloseOldestIfDue() {
+  if (Waiting() == 0) return false;
+  if (written_ - pieces_.front().finishedAt <= kInFlightBytes && Waiting() <= kMostWaiting) {
+    return false;
+  }
+  CloseFront();
+  return true;
+}
+
+bool PieceFiles::CloseOldest() {
+  if (Waiting() == 0) return false;
+  CloseFront();
+  return true;
+}
+
+void PieceFiles::CloseCurrent() {
+  if (!hasCurrent_) return;
+  CloseFront();  // with no piece waiting, the current one is the oldest
+  hasCurrent_ = false;
+}
+
+void PieceFiles::CloseFront() {
+  Piece& oldest = pieces_.front();
+  oldest.writeBack.Finish();
+  oldest.file.Close();
+  pieces_.pop_front();
+}
+
+}  // namespace parvenel

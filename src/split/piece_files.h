@@ -1,0 +1,55 @@
+// The open pieces of a split: the one being written, and those complete but not yet known to be
+// on the disk. A complete piece is synced once kInFlightBytes more were written after it, or
+// when kMostWaiting pieces wait: by then the disk has written it, or nearly, the sync costs
+// little, and one commit of the file system's journal serves many small pieces.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/write_back.h"
+
+namespace parvenel {
+
+class PieceFiles {
+ public:
+  static constexpr int64_t kInFlightBytes = WriteBack::kInFlightBytes;
+  static constexpr int kMostWaiting = 64;
+
+  // Creates the next piece, a file that must not exist yet, and makes it the current one.
+  // Requires no current piece. Failures raise FileError.
+  File& Create(const std::string& path);
+  bool HasCurrent() const { return hasCurrent_; }
+  // The current piece.
+  File& Current() { return pieces_.back().file; }
+  // After `bytes` more were written to the current piece: see WriteBack::Wrote.
+  void Wrote(int64_t bytes);
+  // The current piece is complete: it waits for its sync.
+  void FinishCurrent();
+  // Syncs and closes the oldest waiting piece when it is due; returns whether it did. Failures
+  // raise FileError; the pieces stay.
+  bool CloseOldestIfDue();
+  // The same for the oldest waiting piece, if any, due or not.
+  bool CloseOldest();
+  // Syncs and closes the current piece, if any: a piece a stop ended. Requires no waiting piece.
+  void CloseCurrent();
+
+ private:
+  struct Piece {
+    explicit Piece(const std::string& path);
+    File file;
+    WriteBack writeBack;     // follows file
+    int64_t finishedAt = 0;  // the bytes written into all pieces when it was complete
+  };
+
+  int Waiting() const { return static_cast<int>(pieces_.size()) - (hasCurrent_ ? 1 : 0); }
+  void CloseFront();
+
+  std::deque<Piece> pieces_;  // the waiting ones, oldest first, then the current one
+  bool hasCurrent_ = false;
+  int64_t written_ = 0;  // into all pieces
+};
+
+}  // namespace parvenel
