@@ -1,7 +1,6 @@
 #include "ui/path_bytes.h"
 
-#include <QByteArray>
-#include <QChar>
+#include "ui/native.h"
 
 namespace parvenel::ui {
 
@@ -12,18 +11,8 @@ QString UnusableNameMessage(const QString& name) {
 }
 
 std::optional<std::string> PathBytesOf(const QString& text) {
-  if (text.contains(QChar::ReplacementCharacter)) return std::nullopt;
+  if (!NamesAFile(text)) return std::nullopt;
   return text.toStdString();
-}
-
-std::string PathBytesOf(const QUrl& localFile) {
-  // Fully encoded, every byte of the name that is not plain ASCII is a %XX escape, also those
-  // that are not UTF-8, which toLocalFile() would replace.
-  const QByteArray path =
-      QByteArray::fromPercentEncoding(localFile.path(QUrl::FullyEncoded).toLatin1());
-  const QString host = localFile.host();
-  if (host.isEmpty()) return path.toStdString();
-  return "//" + host.toStdString() + path.toStdString();
 }
 
 QString ShownPath(const std::string& bytes) { return QString::fromStdString(bytes); }

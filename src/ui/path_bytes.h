@@ -1,12 +1,11 @@
-// Paths between the window and the engines, byte for byte. File names on disk are bytes; Qt
-// carries them as text and turns bytes that are not UTF-8 into U+FFFD, so a path taken from a
-// dialog or a box may no longer name its file. Dropped paths arrive as bytes.
+// Paths between the window and the engines, byte for byte. On POSIX file names on disk are
+// bytes; Qt carries them as text and turns bytes that are not UTF-8 into U+FFFD, so a path taken
+// from a dialog or a box may no longer name its file (ui/native.h has each system's rule).
 #pragma once
 
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <optional>
 #include <string>
 
@@ -17,11 +16,8 @@ QString UnusableNameMessage(const QString& name);
 // The same for one line: "文件名含有无法识别的字符，不能使用".
 QString UnusableNameLine();
 
-// The bytes of the path `text`; nothing when Qt could not carry it (it holds U+FFFD).
+// The bytes of the path `text`; nothing when Qt could not carry its name (NamesAFile).
 std::optional<std::string> PathBytesOf(const QString& text);
-
-// The bytes of a local file's address, as the file manager gave them, whatever their encoding.
-std::string PathBytesOf(const QUrl& localFile);
 
 // `bytes` as text for showing; bytes that are not UTF-8 show as U+FFFD.
 QString ShownPath(const std::string& bytes);
