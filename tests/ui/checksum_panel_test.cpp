@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <QApplication>
 #include <QImage>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include "md5/md5.h"
 #include "platform/file_faults.h"
@@ -214,9 +217,15 @@ TEST_F(ChecksumPanelTest, ALongChecksumRepaintsTheWindowWithItsProgressAndTakesN
 }
 
 TEST_F(ChecksumPanelTest, OnlyRegularFilesAreDigestedAndNothingWaitsOnAFifoOrADevice) {
+#ifdef _WIN32
+  // No FIFOs there; NUL is the device that every Windows has.
+  const std::vector<std::string> paths{"NUL"};
+#else
   const std::string fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+  const std::vector<std::string> paths{fifo, "/dev/zero"};
+#endif
+  for (const std::string& path : paths) {
     for (const bool dropped : {false, true}) {
       SCOPED_TRACE(path + (dropped ? " dropped" : " chosen"));
       desktop.messages.clear();
