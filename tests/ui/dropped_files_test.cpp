@@ -93,6 +93,24 @@ class DroppedFilesTest : public WindowTest {
  protected:
   QString Status() const { return window->StatusBar1->PanelText(1); }
 
+  // Splits the file that `drag` drops onto the source box into a new folder: the first piece's
+  // bytes, or what went wrong in brackets.
+  std::string SplitOfDroppedSource(const QMimeData& drag) {
+    TempDir destination;
+    window->btn_DivideClick();
+    window->edt_des->setText(QString::fromStdString(destination.Path()));
+    if (!DragAndDrop(window->edt_src, drag)) return "(the drop was refused)";
+    desktop.messages.clear();
+    QTest::mouseClick(window->btn_Start, Qt::LeftButton);
+    if (desktop.messages.size() != 1 ||
+        desktop.messages[0].text != QStringLiteral("文件分割成功")) {
+      return "(no success box)";
+    }
+    const std::vector<std::string> results = SortedNames(destination.Path());
+    if (results.size() != 1) return "(not one result folder)";
+    return ReadFile(destination / results[0] + "/Part01");
+  }
+
   TempDir dir;
 };
 
@@ -143,16 +161,7 @@ TEST_F(DroppedFilesTest, ANameOutsideAnyOneCodePageReachesTheChecksumAndTheSplit
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("分割-Ωж-😀.txt:校验码已生成！"));
 
-  TempDir destination;
-  window->btn_DivideClick();
-  window->edt_des->setText(QString::fromStdString(destination.Path()));
-  ASSERT_TRUE(DragAndDrop(window->edt_src, *FileDrag({path})));
-  QTest::mouseClick(window->btn_Start, Qt::LeftButton);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割成功"));
-  const std::vector<std::string> results = SortedNames(destination.Path());
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(ReadFile(destination / results[0] + "/Part01"), "abc");
+  EXPECT_EQ(SplitOfDroppedSource(*FileDrag({path})), "abc");
 }
 
 TEST_F(DroppedFilesTest, ANameThatIsNotUtf8ReachesTheChecksumAndTheSplitByteForByte) {
@@ -168,18 +177,9 @@ TEST_F(DroppedFilesTest, ANameThatIsNotUtf8ReachesTheChecksumAndTheSplitByteForB
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_TRUE(desktop.messages.empty());
 
-  TempDir destination;
-  window->btn_DivideClick();
-  window->edt_des->setText(QString::fromStdString(destination.Path()));
-  ASSERT_TRUE(DragAndDrop(window->edt_src, *FileDragOfBytes(path)));
+  EXPECT_EQ(SplitOfDroppedSource(*FileDragOfBytes(path)), "abc");
   Leave(window->edt_src);
   EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("当前待分割文件大小为:3字节"));
-  QTest::mouseClick(window->btn_Start, Qt::LeftButton);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割成功"));
-  const std::vector<std::string> results = SortedNames(destination.Path());
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(ReadFile(destination / results[0] + "/Part01"), "abc");
 
   // Once edited, the box names what it shows, which Qt could not carry.
   QTest::keyClick(window->edt_src, Qt::Key_End);
