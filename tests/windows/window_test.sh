@@ -143,7 +143,6 @@ cmp "$data/$name" "$data/joined-$name" || fail "join: the joined file differs"
 echo "join: the joined file is the source (cmp)"
 
 # Checksum: the file chosen in the open dialog, its digest copied to the clipboard.
-printf '' | xclip -selection clipboard
 at 33 141
 at 395 128
 in_dialog "C:\\data\\$name"
