@@ -8,7 +8,7 @@ PARVENEL_PACKAGES=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libssl-dev openssl
   qt6-base-dev libgl-dev qt6-translations-l10n
-  xvfb xauth xdotool x11-apps imagemagick fonts-wqy-microhei
+  xvfb xauth xdotool x11-apps x11-utils imagemagick fonts-wqy-microhei
   openbox dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip
   hyperfine time
   desktop-file-utils appstream man-db dpkg-dev

@@ -153,10 +153,14 @@ wait_for "digest on the clipboard" 60 \
 echo "checksum: $grouped on the clipboard, md5sum's digest"
 
 import -window "$window" "$work/window.png"
-# The close box at the frame's top right corner, which the window manager draws.
-eval "$(xwininfo -frame -id "$window" | awk -F: '/Absolute upper-left X/ { print "fx=" $2 }
-  /Absolute upper-left Y/ { print "fy=" $2 } /Width/ { print "fw=" $2 }')"
-xdotool mousemove "$((fx + fw - 10))" "$((fy + 10))" click 1
+# The close box, which the window manager draws at its frame's top right corner. (xdotool
+# reports a managed window's position with the frame's top added; xwininfo does not.)
+eval "$(xwininfo -id "$window" | awk -F': *' '/Absolute upper-left X/ { print "x=" $2 }
+  /Absolute upper-left Y/ { print "y=" $2 } /Width/ { print "width=" $2 }')"
+extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+IFS=, read -r _ right top _ <<<"$extents"
+[ -n "$top" ] || fail "no frame around the window"
+xdotool mousemove "$((x + width + right - 10))" "$((y - top + 10))" click 1
 for _ in $(seq 150); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.2
