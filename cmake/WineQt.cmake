@@ -5,7 +5,7 @@
 # QT_ variable of the Linux environment; it hands WINEQT_X on as QT_X.
 #
 # parvenel_run_under_wine_with_qt(TARGET...): for the targets, whose programs all lie in the
-# current binary folder, when they are run by CTest, by test discovery and by custom commands.
+# current binary folder, when CTest runs them.
 
 set(PARVENEL_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH
   "The folder of Qt's translations to ship and test with (qtbase_zh_CN.qm)")
