@@ -3,11 +3,13 @@
 #include <QIcon>
 
 #include "ui/event_hooks.h"
+#include "ui/native.h"
 
 namespace parvenel::ui {
 
 QFont WindowFont(int pixelSize) {
-  QFont font(QStringLiteral("MS Sans Serif"));
+  QFont font;
+  font.setFamilies(WindowFontFaces());
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   return font;

@@ -17,7 +17,8 @@
 
 namespace parvenel::ui {
 
-// The window's font, "MS Sans Serif" or the system's sans-serif in its place, `pixelSize` high.
+// The window's font, "MS Sans Serif" or the faces that stand in for it (WindowFontFaces), or the
+// system's sans-serif, `pixelSize` high.
 QFont WindowFont(int pixelSize);
 
 // Gives `widget` the geometry `rect`; an empty `rect` sizes it to its content at the rect's

@@ -7,7 +7,7 @@
 #include <QWindow>
 
 #include "ui/handler.h"
-#include "ui/path_bytes.h"
+#include "ui/native.h"
 
 namespace parvenel::ui {
 
@@ -17,7 +17,7 @@ std::vector<std::string> LocalFilesOf(const QMimeData* data) {
   std::vector<std::string> paths;
   if (data == nullptr) return paths;
   for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) paths.push_back(PathBytesOf(url));
+    if (url.isLocalFile()) paths.push_back(LocalPathOf(url));
   }
   return paths;
 }

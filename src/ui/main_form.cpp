@@ -10,6 +10,7 @@
 #include "ui/desktop.h"
 #include "ui/handler.h"
 #include "ui/named.h"
+#include "ui/navigation_button.h"
 #include "ui/pictures.h"
 
 // Resources compiled into a static library are registered only when asked for by name, and the
@@ -132,12 +133,9 @@ void TFrm_Main::BuildFrame() {
 
 void TFrm_Main::BuildStrip() {
   for (const StripButton& entry : kStripButtons) {
-    auto* button = NewControl<QToolButton>(Pnl_Left, entry.name, {2, entry.top, 60, 30});
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(QIcon(QString::fromUtf8(entry.glyph)));
-    button->setIconSize(QSize(16, 16));
-    button->setText(QString::fromUtf8(entry.caption));
+    auto* button = NewControl<NavigationButton>(Pnl_Left, entry.name, {2, entry.top, 60, 30},
+                                                QString::fromUtf8(entry.caption),
+                                                QIcon(QString::fromUtf8(entry.glyph)));
     if (entry.handler != nullptr) {
       connect(button, &QToolButton::clicked, this, Guarded(this, entry.handler));
     }

@@ -1,6 +1,5 @@
 #include "ui/path_bytes.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QChar>
 
@@ -31,18 +30,8 @@ QString UnusableNameMessage(const QString& name) {
 }
 
 std::optional<std::string> PathBytesOf(const QString& text) {
-  if (text.contains(QChar::ReplacementCharacter)) return FindPathShownAs(text);
-  return text.toStdString();
-}
-
-std::string PathBytesOf(const QUrl& localFile) {
-  // Fully encoded, every byte of the name that is not plain ASCII is a %XX escape, also those
-  // that are not UTF-8, which toLocalFile() would replace.
-  const QByteArray path =
-      QByteArray::fromPercentEncoding(localFile.path(QUrl::FullyEncoded).toLatin1());
-  const QString host = localFile.host();
-  if (host.isEmpty()) return path.toStdString();
-  return "//" + host.toStdString() + path.toStdString();
+  if (NamesAFile(text)) return text.toStdString();
+  return FindPathShownAs(text);
 }
 
 QString ShownPath(std::string_view bytes) {

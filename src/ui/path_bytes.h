@@ -1,14 +1,13 @@
-// Paths between the window and the engines, byte for byte. File names on disk are bytes; Qt
-// carries them as text and turns bytes that are not UTF-8 into U+FFFD, so a path taken from a
-// dialog or a box may no longer name its file. Dropped paths arrive as bytes. What the window
-// shows of a path is only for reading: Chinese names in the code page of Chinese Windows show
-// decoded, and are opened by their bytes.
+// Paths between the window and the engines, byte for byte. On POSIX file names on disk are
+// bytes; Qt carries them as text and turns bytes that are not UTF-8 into U+FFFD, so a path taken
+// from a dialog or a box may no longer name its file (ui/native.h has each system's rule). What
+// the window shows of a path is only for reading: Chinese names in the code page of Chinese
+// Windows show decoded, and are opened by their bytes.
 #pragma once
 
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,12 +19,9 @@ QString UnusableNameMessage(const QString& name);
 // The same for one line: "文件名含有无法识别的字符，不能使用".
 QString UnusableNameLine();
 
-// The bytes of the path `text`: its UTF-8, or, when it holds U+FFFD, the bytes of the names Qt
-// showed so (FindPathShownAs); nothing when they cannot be found.
+// The bytes of the path `text`: its UTF-8, or, when Qt could not carry its name (NamesAFile),
+// the bytes of the names Qt showed so (FindPathShownAs); nothing when they cannot be found.
 std::optional<std::string> PathBytesOf(const QString& text);
-
-// The bytes of a local file's address, as the file manager gave them, whatever their encoding.
-std::string PathBytesOf(const QUrl& localFile);
 
 // `bytes` as text for showing, name by name: a name that is UTF-8 as itself, else one that is
 // GB18030 decoded from it ("\xB2\xE2\xCA\xD4" shows as "测试"), else with U+FFFD for the bytes

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -25,17 +26,19 @@ OpenFileChoice QtDesktop::ChooseOpenFile(const QStringList& nameFilters,
   dialog.selectNameFilter(selectedFilter);
   if (!fileName.isEmpty()) dialog.selectFile(fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
+  // Qt's dialogs give "/" between folders on every system; the boxes show the system's own.
+  return {QDir::toNativeSeparators(dialog.selectedFiles().first()), dialog.selectedNameFilter()};
 }
 
 QString QtDesktop::ChooseSaveFile() {
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), QString(),
-                                      nullptr, QFileDialog::DontConfirmOverwrite);
+  return QDir::toNativeSeparators(
+      QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(), QString(),
+                                   nullptr, QFileDialog::DontConfirmOverwrite));
 }
 
 QString QtDesktop::ChooseFolder(const QString& instruction) {
-  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), instruction, QString(),
-                                           QFileDialog::ShowDirsOnly);
+  return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
+      QApplication::activeWindow(), instruction, QString(), QFileDialog::ShowDirsOnly));
 }
 
 void QtDesktop::OpenAddress(const QString& address) {

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include "md5/digest_text.h"
 #include "md5/md5.h"
@@ -294,9 +297,15 @@ TEST_P(CloseDuringAChecksumTest, TheWindowClosesOnceTheChecksumIsShown) {
 INSTANTIATE_TEST_SUITE_P(ExitButtonOrCloseBox, CloseDuringAChecksumTest, ::testing::Bool());
 
 TEST_F(ChecksumPanelTest, OnlyRegularFilesAreDigestedAndNothingWaitsOnAFifoOrADevice) {
+#ifdef _WIN32
+  // No FIFOs there; NUL is the device that every Windows has.
+  const std::vector<std::string> paths{"NUL"};
+#else
   const std::string fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+  const std::vector<std::string> paths{fifo, "/dev/zero"};
+#endif
+  for (const std::string& path : paths) {
     for (const bool dropped : {false, true}) {
       SCOPED_TRACE(path + (dropped ? " dropped" : " chosen"));
       desktop.messages.clear();

@@ -1,4 +1,5 @@
 #include <QAbstractScrollArea>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
@@ -17,6 +18,11 @@ namespace {
 
 constexpr char kAbcChecksum[] = "90015098-3CD24FB0-D6963F7D-28E17F72";
 constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+// A dropped path as its box shows it: with the system's separators.
+QString Shown(const std::string& path) {
+  return QDir::toNativeSeparators(QString::fromStdString(path));
+}
 
 // What a file manager offers when files are dragged: their addresses, also as text.
 std::unique_ptr<QMimeData> FileDrag(const std::vector<std::string>& paths) {
@@ -87,6 +93,24 @@ class DroppedFilesTest : public WindowTest {
  protected:
   QString Status() const { return window->StatusBar1->PanelText(1); }
 
+  // Splits the file that `drag` drops onto the source box into a new folder: the first piece's
+  // bytes, or what went wrong in brackets.
+  std::string SplitOfDroppedSource(const QMimeData& drag) {
+    TempDir destination;
+    window->btn_DivideClick();
+    window->edt_des->setText(QString::fromStdString(destination.Path()));
+    if (!DragAndDrop(window->edt_src, drag)) return "(the drop was refused)";
+    desktop.messages.clear();
+    QTest::mouseClick(window->btn_Start, Qt::LeftButton);
+    if (desktop.messages.size() != 1 ||
+        desktop.messages[0].text != QStringLiteral("文件分割成功")) {
+      return "(no success box)";
+    }
+    const std::vector<std::string> results = SortedNames(destination.Path());
+    if (results.size() != 1) return "(not one result folder)";
+    return ReadFile(destination / results[0] + "/Part01");
+  }
+
   TempDir dir;
 };
 
@@ -102,7 +126,7 @@ TEST_F(DroppedFilesTest, ThePathBoxChecksTheFirstOfThreeFiles) {
   ASSERT_TRUE(DragAndDrop(window->edt_path,
                           *FileDrag({dir / "first.txt", dir / "second.txt", dir / "third.txt"})));
 
-  EXPECT_EQ(window->edt_path->text(), QString::fromStdString(dir / "first.txt"));
+  EXPECT_EQ(window->edt_path->text(), Shown(dir / "first.txt"));
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("first.txt:校验码已生成！"));
   EXPECT_EQ(desktop.clipboardTexts, QStringList{QString::fromUtf8(kAbcChecksum)});
@@ -119,14 +143,31 @@ TEST_F(DroppedFilesTest, EveryDragOfFilesIsTakenAsACopyAlsoWhenOnlyAMoveIsOffere
 
     EXPECT_EQ(DragOntoWindow(window->edt_path, *FileDrag({dir / "file"}), offer), Qt::CopyAction);
 
-    EXPECT_EQ(window->edt_path->text(), QString::fromStdString(dir / "file"));
+    EXPECT_EQ(window->edt_path->text(), Shown(dir / "file"));
     EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
     EXPECT_EQ(Status(), QStringLiteral("file:校验码已生成！"));
   }
   EXPECT_TRUE(desktop.messages.empty());
 }
 
+TEST_F(DroppedFilesTest, ANameOutsideAnyOneCodePageReachesTheChecksumAndTheSplit) {
+  // Chinese, Greek, Cyrillic and a character beyond 16 bits: no ANSI code page holds them all.
+  const std::string path = dir / "分割-Ωж-😀.txt";
+  WriteFile(path, "abc");
+  window->SpeedButton3Click();
+
+  ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({path})));
+  EXPECT_EQ(window->edt_path->text(), Shown(path));
+  EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  EXPECT_EQ(Status(), QStringLiteral("分割-Ωж-😀.txt:校验码已生成！"));
+
+  EXPECT_EQ(SplitOfDroppedSource(*FileDrag({path})), "abc");
+}
+
 TEST_F(DroppedFilesTest, ANameInTheChineseCodePageReadsDecodedAndReachesTheRunsByteForByte) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names on Windows are UTF-16, never bytes in an unknown encoding";
+#endif
   // "分割.txt" in the Chinese Windows code page, as archives from Windows unpack it.
   const std::string path = dir / "\xB7\xD6\xB8\xEE.txt";
   const QString shown = QString::fromStdString(dir.Path()) + "/分割.txt";
@@ -139,19 +180,10 @@ TEST_F(DroppedFilesTest, ANameInTheChineseCodePageReadsDecodedAndReachesTheRunsB
   EXPECT_EQ(Status(), QStringLiteral("分割.txt:校验码已生成！"));
   EXPECT_TRUE(desktop.messages.empty());
 
-  TempDir destination;
-  window->btn_DivideClick();
-  window->edt_des->setText(QString::fromStdString(destination.Path()));
-  ASSERT_TRUE(DragAndDrop(window->edt_src, *FileDragOfBytes(path)));
+  EXPECT_EQ(SplitOfDroppedSource(*FileDragOfBytes(path)), "abc");
   EXPECT_EQ(window->edt_src->text(), shown);
   Leave(window->edt_src);
   EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("当前待分割文件大小为:3字节"));
-  QTest::mouseClick(window->btn_Start, Qt::LeftButton);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割成功"));
-  const std::vector<std::string> results = SortedNames(destination.Path());
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(ReadFile(destination / results[0] + "/Part01"), "abc");
 
   // Once edited, the box names what it shows, in UTF-8: another file, which does not exist.
   QTest::keyClick(window->edt_src, Qt::Key_End);
@@ -212,7 +244,7 @@ TEST_F(DroppedFilesTest, ALongPathArrivesWhole) {
   ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({path})));
 
   EXPECT_GT(path.size(), 360u);
-  EXPECT_EQ(window->edt_path->text(), QString::fromStdString(path));
+  EXPECT_EQ(window->edt_path->text(), Shown(path));
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
 }
 
@@ -230,8 +262,8 @@ TEST_F(DroppedFilesTest, AFolderOrAMissingFileShowsTheErrorAndNoChecksum) {
 
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
-    EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromStdString(unreadable)));
-    EXPECT_EQ(window->edt_path->text(), QString::fromStdString(unreadable));
+    EXPECT_TRUE(desktop.messages[0].text.contains(Shown(unreadable)));
+    EXPECT_EQ(window->edt_path->text(), Shown(unreadable));
     EXPECT_TRUE(window->edt_Result->text().isEmpty());
     EXPECT_TRUE(Status().isEmpty());
     EXPECT_EQ(desktop.clipboardTexts.size(), 1);
@@ -248,7 +280,7 @@ TEST_F(DroppedFilesTest, TheSourceBoxTakesTheFirstFileAndTheSizeLineWaitsForTheF
 
   ASSERT_TRUE(DragAndDrop(window->edt_src, *FileDrag({dir / "first", dir / "second"})));
 
-  EXPECT_EQ(window->edt_src->text(), QString::fromStdString(dir / "first"));
+  EXPECT_EQ(window->edt_src->text(), Shown(dir / "first"));
   EXPECT_TRUE(Status().isEmpty());
   EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("待分割文件不存在"));
   EXPECT_TRUE(window->edt_path->text().isEmpty());
@@ -263,7 +295,7 @@ TEST_F(DroppedFilesTest, AFolderDroppedAsTheSourceIsNoFileToSplit) {
   window->edt_des->setText(QString::fromStdString(destination.Path()));
 
   ASSERT_TRUE(DragAndDrop(window->edt_src, *FileDrag({dir.Path()})));
-  EXPECT_EQ(window->edt_src->text(), QString::fromStdString(dir.Path()));
+  EXPECT_EQ(window->edt_src->text(), Shown(dir.Path()));
   QTest::mouseClick(window->btn_Start, Qt::LeftButton);
 
   ASSERT_EQ(desktop.messages.size(), 1u);

@@ -1,7 +1,7 @@
 // Draws the window's pictures into a folder (scripts/draw-pictures): the banner, the navigation
 // and button glyphs and the checksum panel's small picture, each also as an "@2x" variant for
-// screens of twice the density, and the program's icon at the desktop theme's sizes. The results
-// are committed, so the build does not run this.
+// screens of twice the density, and the program's icon at the desktop theme's sizes and as the
+// Windows icon file. The results are committed, so the build does not run this.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "draw_icon.h"
+#include "icon_file.h"
 #include "palette.h"
 #include "ui/pictures.h"
 
@@ -353,6 +354,16 @@ int main(int argc, char** argv) {
   for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const QString name = QStringLiteral("icon/%1.png").arg(size);
     if (!Save(parvenel::pictures::ApplicationIcon(size), out.filePath(name))) return 1;
+  }
+  // The sizes that Windows shows: lists and title bars, the taskbar, the desktop, large views.
+  QList<QImage> windowsSizes;
+  for (const int size : {16, 24, 32, 48, 64, 256}) {
+    windowsSizes.append(parvenel::pictures::ApplicationIcon(size));
+  }
+  const QString iconFile = out.filePath(QStringLiteral("icon/parvenel.ico"));
+  if (!parvenel::pictures::SaveIconFile(windowsSizes, iconFile)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(iconFile));
+    return 1;
   }
   return 0;
 }
