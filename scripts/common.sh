@@ -1,28 +1,43 @@
-# Shared by scripts/run and scripts/test: install what is missing, then configure and build.
+# Shared by the scripts: install what is missing, then configure and build.
 # Sourced, not run.
 
 PARVENEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Every Debian package the project needs, to build, test, benchmark and render its screens.
-PARVENEL_PACKAGES=(
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libssl-dev openssl
-  qt6-base-dev libgl-dev qt6-translations-l10n
-  xvfb xauth xdotool x11-apps x11-utils imagemagick fonts-wqy-microhei
-  openbox dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip
-  hyperfine time libfuse3-dev fuse3
-  desktop-file-utils appstream man-db dpkg-dev
-  g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine zip unzip
+# The Debian packages, in groups for what a script does; each script installs the groups it needs.
+# build: the programs and the fonts of their Chinese texts.
+PARVENEL_PACKAGES_BUILD=(
+  cmake ninja-build g++ pkg-config libcli11-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n fonts-wqy-microhei
 )
+# tests: the unit tests, the fuzzers, and the window driven on an X server of its own.
+PARVENEL_PACKAGES_TESTS=(
+  libgtest-dev libgmock-dev libssl-dev openssl clang libclang-rt-14-dev
+  xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip
+)
+# windows: the cross-build, Qt's source (dpkg-source unpacks it), Wine and the zip.
+PARVENEL_PACKAGES_WINDOWS=(
+  g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 fonts-wine zip unzip
+)
+# packaging: the validators of the installed tree and the Debian package.
+PARVENEL_PACKAGES_PACKAGING=(desktop-file-utils appstream man-db imagemagick dpkg-dev)
+# bench: the benchmarks and their peers.
+PARVENEL_PACKAGES_BENCH=(libbenchmark-dev libssl-dev hyperfine time libfuse3-dev fuse3)
 
+# parvenel_install_packages GROUP...: installs what is missing of the groups named (build,
+# tests, windows, packaging, bench).
 parvenel_install_packages() {
-  local missing=()
-  local pkg
-  for pkg in "${PARVENEL_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
-      || missing+=("$pkg")
+  local missing=() group pkg
+  for group in "$@"; do
+    local -n packages=PARVENEL_PACKAGES_${group^^}
+    for pkg in "${packages[@]}"; do
+      dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
+        || missing+=("$pkg")
+    done
+    unset -n packages
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
   echo "Installing: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -31,15 +46,20 @@ parvenel_install_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# parvenel_build DIR [cmake options...]: configure (again only when options are given, so that
-# they hold for a build folder made earlier), then build incrementally.
-parvenel_build() {
+# parvenel_configure DIR [cmake options...]: configures DIR when it has not been configured,
+# and again when options are given, so that they hold for a folder made earlier.
+parvenel_configure() {
   local dir=$1
   shift
   if [ ! -f "$dir/build.ninja" ] || [ $# -gt 0 ]; then
     cmake -S "$PARVENEL_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
-  cmake --build "$dir" -- --quiet
+}
+
+# parvenel_build DIR [cmake options...]: parvenel_configure, then builds everything incrementally.
+parvenel_build() {
+  parvenel_configure "$@"
+  cmake --build "$1" -- --quiet
 }
 
 # parvenel_configure_windows: configures build/windows for 64-bit Windows, the window included,
