@@ -10,6 +10,12 @@
 
 namespace parvenel {
 
+// Syncs the whole file system that holds `file`, in one commit of its journal. Returns true when
+// that put on the disk everything written there since `file` was opened, with no write failed;
+// false when it cannot say so (a failure, which may be another file's; a system that does not
+// report them; Windows, which has no such call): each file's own sync must tell then.
+bool SyncFileSystem(const File& file);
+
 class WriteBack {
  public:
   // What becomes of the bytes once they are on the disk.
@@ -32,6 +38,9 @@ class WriteBack {
   void Wrote(int64_t bytes);
   // Syncs the file (File::Sync) and, with kDrop, drops all of it from the page cache.
   void Finish();
+  // The same for a file that SyncFileSystem put on the disk since it was opened: its sync is
+  // only what the fault seam and its watches see.
+  void FinishSynced();
   // The bytes whose write-back was started and not yet waited for.
   int64_t Unsettled() const { return written_ - settled_; }
 

@@ -1,8 +1,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 
+#include "platform/fault_hooks.h"
 #include "platform/file_error.h"
 #include "platform/write_back.h"
 
@@ -24,7 +29,28 @@ bool Unsupported(int errorNumber) {
          errorNumber == EOPNOTSUPP;
 }
 
+// Before Linux 5.8, syncfs() did not report the write-back's errors.
+bool SyncfsReportsErrors() {
+  static const bool reports = [] {
+    utsname system;
+    if (::uname(&system) != 0) return false;
+    const char* end = system.release + std::strlen(system.release);
+    int major = 0;
+    int minor = 0;
+    const auto [dot, majorError] = std::from_chars(system.release, end, major);
+    if (majorError != std::errc() || dot == end || *dot != '.') return false;
+    if (std::from_chars(dot + 1, end, minor).ec != std::errc()) return false;
+    return major > 5 || (major == 5 && minor >= 8);
+  }();
+  return reports;
+}
+
 }  // namespace
+
+bool SyncFileSystem(const File& file) {
+  // syncfs() reports any failure since the descriptor was opened, of any file on that system.
+  return SyncfsReportsErrors() && ::syncfs(Fd(file)) == 0;
+}
 
 WriteBack::WriteBack(File& file, Cache cache)
     : file_(&file), follows_(HasPageCache(file)), drop_(cache == Cache::kDrop) {}
@@ -53,6 +79,11 @@ void WriteBack::Settle(int64_t end) {
 
 void WriteBack::Finish() {
   file_->Sync();
+  if (follows_ && drop_) ::posix_fadvise(Fd(*file_), 0, 0, POSIX_FADV_DONTNEED);
+}
+
+void WriteBack::FinishSynced() {
+  faults::SyncWatched(file_->Path(), [] {});
   if (follows_ && drop_) ::posix_fadvise(Fd(*file_), 0, 0, POSIX_FADV_DONTNEED);
 }
 

@@ -23,7 +23,8 @@ void PieceFiles::FinishCurrent() {
 
 bool PieceFiles::CloseOldestIfDue() {
   if (Waiting() == 0) return false;
-  if (written_ - pieces_.front().finishedAt <= kInFlightBytes && Waiting() <= kMostWaiting) {
+  if (onTheDisk_ == 0 && written_ - pieces_.front().finishedAt <= kInFlightBytes &&
+      Waiting() <= kMostWaiting) {
     return false;
   }
   CloseFront();
@@ -44,7 +45,14 @@ void PieceFiles::CloseCurrent() {
 
 void PieceFiles::CloseFront() {
   Piece& oldest = pieces_.front();
-  oldest.writeBack.Finish();
+  // Every waiting piece was opened after the oldest one.
+  if (onTheDisk_ == 0 && Waiting() > 1 && SyncFileSystem(oldest.file)) onTheDisk_ = Waiting();
+  if (onTheDisk_ > 0) {
+    oldest.writeBack.FinishSynced();
+    --onTheDisk_;
+  } else {
+    oldest.writeBack.Finish();
+  }
   oldest.file.Close();
   pieces_.pop_front();
 }

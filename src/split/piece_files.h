@@ -1,7 +1,8 @@
 // The open pieces of a split: the one being written, and those complete but not yet known to be
 // on the disk. A complete piece is synced once kInFlightBytes more were written after it, or
-// when kMostWaiting pieces wait: by then the disk has written it, or nearly, the sync costs
-// little, and one commit of the file system's journal serves many small pieces.
+// when kMostWaiting pieces wait: by then the disk has written it, or nearly, and the sync costs
+// little. When several wait, one sync of the whole file system puts them all on the disk at
+// once, where the system can say that it did, instead of one commit of the journal each.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,7 @@ class PieceFiles {
 
   std::deque<Piece> pieces_;  // the waiting ones, oldest first, then the current one
   bool hasCurrent_ = false;
+  int onTheDisk_ = 0;  // the oldest waiting pieces that a sync of the file system put there
   int64_t written_ = 0;  // into all pieces
 };
 
