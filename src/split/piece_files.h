@@ -50,7 +50,7 @@ class PieceFiles {
 
   std::deque<Piece> pieces_;  // the waiting ones, oldest first, then the current one
   bool hasCurrent_ = false;
-  int onTheDisk_ = 0;  // the oldest waiting pieces that a sync of the file system put there
+  int onTheDisk_ = 0;    // the oldest waiting pieces that a sync of the file system put there
   int64_t written_ = 0;  // into all pieces
 };
 
