@@ -18,10 +18,9 @@ endfunction()
 
 function(parvenel_run_under_wine_with_qt)
   set(folder ${CMAKE_CURRENT_BINARY_DIR})
-  parvenel_wine_path(prefix "${QT6_INSTALL_PREFIX}")
-  parvenel_wine_path(translations "${PARVENEL_QT_TRANSLATIONS}")
+  # With forward slashes: qt.conf is read as an INI file, where a backslash escapes what follows.
   file(WRITE ${folder}/qt.conf
-    "[Paths]\nPrefix = ${prefix}\nTranslations = ${translations}\n")
+    "[Paths]\nPrefix = Z:${QT6_INSTALL_PREFIX}\nTranslations = Z:${PARVENEL_QT_TRANSLATIONS}\n")
 
   set(fonts ${folder}/fonts)
   file(MAKE_DIRECTORY ${fonts})

@@ -247,7 +247,11 @@ TEST_F(ChecksumPanelTest, InputDuringALongChecksumWaitsForItsEndAndComesInOrder)
 
   QCoreApplication::processEvents();
   EXPECT_EQ(window->edt_OldPwd->text(), QStringLiteral("abc中"));
-  EXPECT_EQ(window->edt_NewPwd->text(), QString::fromStdString(Md5HexOfText("abc中")));
+  const QByteArray typed =
+      QStringLiteral("abc中").toLocal8Bit();  // as the system's code page has it
+  EXPECT_EQ(
+      window->edt_NewPwd->text(),
+      QString::fromStdString(Md5HexOfText(std::string_view(typed.constData(), typed.size()))));
   EXPECT_EQ(desktop.openRequests.size(), 2u);
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("small:校验码已生成！"));
@@ -330,6 +334,7 @@ TEST_F(ChecksumPanelTest, OnlyRegularFilesAreDigestedAndNothingWaitsOnAFifoOrADe
 }
 
 TEST_F(ChecksumPanelTest, AChosenNameQtCouldNotCarryIsRefusedAsUnusable) {
+  SKIP_WHERE_NAMES_ARE_UTF16();
   // What Qt makes of a name that is not UTF-8: its bytes no longer name the file.
   const QString name = QString::fromStdString(dir / "\xB7\xD6.txt");
   ASSERT_TRUE(name.contains(QChar::ReplacementCharacter));
@@ -345,6 +350,7 @@ TEST_F(ChecksumPanelTest, AChosenNameQtCouldNotCarryIsRefusedAsUnusable) {
 }
 
 TEST_F(ChecksumPanelTest, AChosenNameInTheChineseCodePageReadsDecodedAndItsFileIsChecked) {
+  SKIP_WHERE_NAMES_ARE_UTF16();
   // "测试.txt" as a Chinese Windows writes it; the dialog hands it over as Qt shows it, with
   // U+FFFD for each byte.
   const std::string path = dir / "\xB2\xE2\xCA\xD4.txt";

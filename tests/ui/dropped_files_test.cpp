@@ -165,9 +165,7 @@ TEST_F(DroppedFilesTest, ANameOutsideAnyOneCodePageReachesTheChecksumAndTheSplit
 }
 
 TEST_F(DroppedFilesTest, ANameInTheChineseCodePageReadsDecodedAndReachesTheRunsByteForByte) {
-#ifdef _WIN32
-  GTEST_SKIP() << "names on Windows are UTF-16, never bytes in an unknown encoding";
-#endif
+  SKIP_WHERE_NAMES_ARE_UTF16();
   // "分割.txt" in the Chinese Windows code page, as archives from Windows unpack it.
   const std::string path = dir / "\xB7\xD6\xB8\xEE.txt";
   const QString shown = QString::fromStdString(dir.Path()) + "/分割.txt";
@@ -203,8 +201,7 @@ TEST_F(DroppedFilesTest, FilesDroppedDuringALongChecksumAreTakenAndCheckedAfterI
   AtFirstPump([&] {
     fileTaken = DragAndDrop(window->edt_path, *FileDrag({dir / "small"}));
     textRefused = !DragAndDrop(window->edt_path, *TextDrag(QStringLiteral("typed")));
-    heldWhileDigesting =
-        window->RunActive() && window->edt_path->text() == QString::fromStdString(dir / "big");
+    heldWhileDigesting = window->RunActive() && window->edt_path->text() == Shown(dir / "big");
   });
 
   ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({dir / "big"})));
@@ -214,7 +211,7 @@ TEST_F(DroppedFilesTest, FilesDroppedDuringALongChecksumAreTakenAndCheckedAfterI
   EXPECT_TRUE(heldWhileDigesting);
   EXPECT_EQ(Status(), QStringLiteral("big:校验码已生成！"));
   QCoreApplication::processEvents();
-  EXPECT_EQ(window->edt_path->text(), QString::fromStdString(dir / "small"));
+  EXPECT_EQ(window->edt_path->text(), Shown(dir / "small"));
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("small:校验码已生成！"));
 }

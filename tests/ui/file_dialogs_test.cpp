@@ -46,9 +46,12 @@ TEST(QtOwnTexts, TheOpenSaveAndFolderDialogsAreChinese) {
       for (const QPushButton* button : dialog.findChildren<QPushButton*>()) texts << button->text();
       texts.removeAll(QString());
       ASSERT_GE(texts.size(), 4);
-      // The kind of an entry in the dialog's list, and its date.
-      texts << QFileIconProvider().type(QFileInfo(QDir::tempPath()))
-            << QLocale().toString(QDate(2024, 5, 6), QLocale::LongFormat);
+      // The kind of an entry in the dialog's list (on Windows the shell's, in the system's
+      // language), and its date.
+#ifndef _WIN32
+      texts << QFileIconProvider().type(QFileInfo(QDir::tempPath()));
+#endif
+      texts << QLocale().toString(QDate(2024, 5, 6), QLocale::LongFormat);
       for (const QString& text : texts) EXPECT_TRUE(HasChinese(text)) << text.toStdString();
     }
   }

@@ -1,3 +1,7 @@
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <QFocusEvent>
 #include <QTest>
 #include <algorithm>
@@ -31,6 +35,16 @@ void ClickRow(QListWidget& list, int row) {
                     list.visualItemRect(list.item(row)).center());
 }
 
+// A file that listings leave out, hidden as the system hides names.
+void WriteHiddenFile(const std::string& path) {
+  WriteFile(path, "x");
+#ifdef _WIN32
+  // A leading dot hides nothing there.
+  ::SetFileAttributesW(reinterpret_cast<LPCWSTR>(QString::fromStdString(path).utf16()),
+                       FILE_ATTRIBUTE_HIDDEN);
+#endif
+}
+
 // The folder's visible files in the order the file system returns them.
 // The folder's names in the order the file system keeps them: on ext4, hash order.
 QStringList DirectoryOrder(const std::string& folder) {
@@ -58,7 +72,7 @@ class JoinPanelTest : public WindowTest {
     for (const char* name : {"Part03", "part01", "Part05", "PART02", "Part04"}) {
       WriteFile(folder / name, name);
     }
-    WriteFile(folder / ".hidden", "x");
+    WriteHiddenFile(folder / ".hidden");
     CreateDirectories(folder / "sub");
   }
 
@@ -96,6 +110,9 @@ TEST_F(JoinPanelTest, PickingAFolderListsItsFilesSortedAscending) {
 TEST_F(JoinPanelTest, EnterListsTheTypedFolderInNameOrder) {
   WritePieces();
   const QStringList nameOrder = {"part01", "PART02", "Part03", "Part04", "Part05"};
+#ifdef _WIN32
+  GTEST_SKIP() << "NTFS, and Wine, list a folder in name order already";
+#endif
   ASSERT_NE(DirectoryOrder(folder.Path()), nameOrder) << "pick other names for this file system";
 
   window->edt_TogDir->clear();
@@ -246,6 +263,7 @@ TEST_F(JoinPanelTest, AnEmptyListAsksForNoOutput) {
 }
 
 TEST_F(JoinPanelTest, NamesQtCouldNotCarryAreRefusedAsUnusable) {
+  SKIP_WHERE_NAMES_ARE_UTF16();
   WritePieces();
   // Names that are not UTF-8 as the dialogs hand them over: their bytes are lost on the way.
   const std::string folderName = folder / "\xB7\xD6";
@@ -267,6 +285,7 @@ TEST_F(JoinPanelTest, NamesQtCouldNotCarryAreRefusedAsUnusable) {
 }
 
 TEST_F(JoinPanelTest, NamesInTheChineseCodePageAreListedDecodedAndJoinedByteForByte) {
+  SKIP_WHERE_NAMES_ARE_UTF16();
   // "数据" holding "分1.bin" and "分2.bin" as a Chinese Windows writes them; the picker hands the
   // folder over as Qt shows it, with U+FFFD for each byte.
   const std::string pieces = folder / "\xCA\xFD\xBE\xDD";

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "temp_dir.h"
+#include "window_test.h"
 
 namespace parvenel::testing {
 namespace {
@@ -38,19 +39,28 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"/home/用户/file.txt", "/home/用户/file.txt"},
         // The UTF-8 of "测试" is valid GB18030 too, where it reads "娴嬭瘯": UTF-8 comes first.
         ShownCase{"测试", "测试"},
-        // A file in the Chinese code page in a folder of UTF-8 names, and the other way round.
-        ShownCase{"/数据/\xB2\xE2\xCA\xD4.txt", "/数据/测试.txt"},
-        ShownCase{"\xCA\xFD\xBE\xDD/分割.txt", "数据/分割.txt"},
         // "目录" in the code page, which happens to be valid UTF-8 as well.
         ShownCase{"\xC4\xBF\xC2\xBC", "Ŀ¼"},
-        // GB18030's four-byte characters, inside and beyond the Basic Multilingual Plane.
-        ShownCase{"caf\x81\x30\x8A\x31", "cafä"}, ShownCase{"\x95\x32\x82\x36", "𠀀"},
         // Neither UTF-8 nor GB18030: a byte no GB18030 character starts with, one cut short.
         ShownCase{"\xFF\xFE.txt", "\uFFFD\uFFFD.txt"}, ShownCase{"a\x80", "a\uFFFD"},
         ShownCase{"/old/\xB2", "/old/\uFFFD"}));
 
+// Windows hands the engines UTF-8 alone: no name there is in the Chinese code page.
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    NamesInTheChineseCodePage, ShownPathTest,
+    ::testing::Values(
+        // A file in the Chinese code page in a folder of UTF-8 names, and the other way round.
+        ShownCase{"/数据/\xB2\xE2\xCA\xD4.txt", "/数据/测试.txt"},
+        ShownCase{"\xCA\xFD\xBE\xDD/分割.txt", "数据/分割.txt"},
+        // GB18030's four-byte characters, inside and beyond the Basic Multilingual Plane.
+        ShownCase{"caf\x81\x30\x8A\x31", "cafä"}, ShownCase{"\x95\x32\x82\x36", "𠀀"}));
+#endif
+
 class PathLookupTest : public ::testing::Test {
  protected:
+  void SetUp() override { SKIP_WHERE_NAMES_ARE_UTF16(); }
+
   // The path as a dialog of Qt's hands it over, looked up.
   std::optional<std::string> LookUp(const std::string& bytes) {
     return PathBytesOf(AsQtShowsIt(bytes));

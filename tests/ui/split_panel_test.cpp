@@ -120,6 +120,7 @@ TEST_F(SplitPanelTest, ASourceThatCannotBeOpenedReachesTheErrorDisplay) {
 }
 
 TEST_F(SplitPanelTest, NamesQtCouldNotCarryAreRefusedAsUnusableNeverAsMissing) {
+  SKIP_WHERE_NAMES_ARE_UTF16();
   // What Qt makes of a name that is not UTF-8: its bytes no longer name the file.
   const QString unusable = QString::fromStdString(sources / "\xB7\xD6.bin");
   desktop.SetNextOpenFileName(unusable);
@@ -152,6 +153,7 @@ TEST_F(SplitPanelTest, TheFolderPickerFillsTheDestinationAndACancelEmptiesIt) {
 }
 
 TEST_F(SplitPanelTest, ChosenNamesInTheChineseCodePageReadDecodedAndAreSplitByteForByte) {
+  SKIP_WHERE_NAMES_ARE_UTF16();
   // "测.bin" and the folder "目标" as a Chinese Windows writes them; the dialogs hand them over as
   // Qt shows them, with U+FFFD for each byte.
   const std::string source = sources / "\xB2\xE2.bin";

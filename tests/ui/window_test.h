@@ -11,6 +11,14 @@
 #include "ui/application.h"
 #include "ui/main_form.h"
 
+// Names made of bytes in no known encoding are POSIX's: on Windows every name is UTF-16.
+#ifdef _WIN32
+#define SKIP_WHERE_NAMES_ARE_UTF16() \
+  GTEST_SKIP() << "names on Windows are UTF-16, never bytes in an unknown encoding"
+#else
+#define SKIP_WHERE_NAMES_ARE_UTF16() static_cast<void>(0)
+#endif
+
 namespace parvenel::testing {
 
 // The application object of the test binary, created by the shared test main.

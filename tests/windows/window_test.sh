@@ -4,7 +4,7 @@
 # Chinese texts; splits a file, joins the pieces and digests the file through the window, the
 # file's name outside any one code page, and holds the results against GNU split, cmp and md5sum;
 # ends the program with the window's close box. Every wait is bounded.
-#   window_test.sh ZIP WORK_FOLDER     (the work folder is made anew; a screenshot is left there)
+#   window_test.sh ZIP WORK_FOLDER     (the work folder is made anew; screenshots are left there)
 set -euo pipefail
 zip=$1
 work=$2
@@ -95,7 +95,8 @@ paste_text() {
   printf '%s' "$1" | xclip -selection clipboard
   xdotool key ctrl+a ctrl+v
 }
-# confirm_box: waits for the success box and closes it with Enter; an error box fails the test.
+# confirm_box WHAT: waits for the success box, leaves a picture of it (WHAT-box.png) and closes it
+# with Enter; an error box fails the test.
 confirm_box() {
   local deadline=$((SECONDS + 120))
   until visible '^提示信息$' >/dev/null 2>&1; do
@@ -103,7 +104,11 @@ confirm_box() {
     [ $SECONDS -lt $deadline ] || fail "$1: no success box"
     sleep 0.2
   done
-  xdotool windowactivate --sync "$(visible '^提示信息$' | head -n 1)" key Return
+  local box
+  box=$(visible '^提示信息$' | head -n 1)
+  sleep 0.5
+  import -window "$box" "$work/$1-box.png" 2>/dev/null || true
+  xdotool windowactivate --sync "$box" key Return
   wait_for "end of the success box" 30 bash -c "! xdotool search --onlyvisible --name '^提示信息\$'"
 }
 # in_dialog TEXT: waits for the system's file dialog in front of the window and answers TEXT.
