@@ -5,6 +5,7 @@
 
 #include "platform/path_text.h"
 #include "ui/gb18030_text.h"
+#include "ui/native.h"
 #include "ui/path_lookup.h"
 
 namespace parvenel::ui {
