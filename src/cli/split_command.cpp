@@ -84,7 +84,7 @@ int RunSplit(const SplitArguments& arguments) {
     // The list is in place before the closing message says the split is done.
     SplitDigestsSink keepDigests;
     if (list) keepDigests = [&list](const SplitDigests& digests) { list->Commit(digests); };
-    switch (btn_StartClick(options, state, host, keepDigests)) {
+    switch (StartSplit(options, state, host, keepDigests)) {
       case SplitOutcome::kCompleted:
         return kExitSuccess;
       case SplitOutcome::kStopped:

@@ -112,11 +112,11 @@ JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, 
   return outcome;
 }
 
-JoinOutcome btn_StartTogClick(const std::vector<std::string>& names, std::string_view folder,
+JoinOutcome StartJoinInFolder(const std::vector<std::string>& names, std::string_view folder,
                               const std::string& outputPath, JoinState& state, RunHost& host) {
   return StartJoin(PiecesInFolder(folder, names), outputPath, state, host);
 }
 
-void BitBtn5Click(JoinState& state) { state.StopJoin = true; }
+void RequestJoinStop(JoinState& state) { state.StopJoin = true; }
 
 }  // namespace parvenel

@@ -16,7 +16,7 @@
 
 namespace parvenel {
 
-SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host,
+SplitOutcome StartSplit(const SplitOptions& options, SplitState& state, RunHost& host,
                             const SplitDigestsSink& keepDigests) {
   // The plan comes first: it is where the source is checked, and opened, once.
   std::optional<SplitPlan> plan;
@@ -46,6 +46,6 @@ SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunH
   return SplitOutcome::kCompleted;
 }
 
-void BitBtn2Click(SplitState& state) { state.StopSplit = true; }
+void RequestSplitStop(SplitState& state) { state.StopSplit = true; }
 
 }  // namespace parvenel

@@ -164,9 +164,9 @@ void TFrm_Main::btn_StartTogClick() {
   }
   RunScope run(*this);
   WindowRunHost host(desktop_, *Gauge2, *btn_StartTog, *StatusBar1);
-  parvenel::btn_StartTogClick(pieceList_.names, pieceList_.folder, *output, joinState_, host);
+  StartJoinInFolder(pieceList_.names, pieceList_.folder, *output, joinState_, host);
 }
 
-void TFrm_Main::BitBtn5Click() { parvenel::BitBtn5Click(joinState_); }
+void TFrm_Main::BitBtn5Click() { RequestJoinStop(joinState_); }
 
 }  // namespace parvenel::ui

@@ -135,9 +135,9 @@ void TFrm_Main::btn_StartClick() {
   };
   WindowRunHost host(desktop_, *Gauge1, *btn_Start, *StatusBar1, Lab_DivideInfo);
   const RunScope run(*this);
-  parvenel::btn_StartClick(options, Split, host);
+  StartSplit(options, Split, host);
 }
 
-void TFrm_Main::BitBtn2Click() { parvenel::BitBtn2Click(Split); }
+void TFrm_Main::BitBtn2Click() { RequestSplitStop(Split); }
 
 }  // namespace parvenel::ui

@@ -113,7 +113,7 @@ TEST_F(FaultMatrix, ASplitThatFailsKeepsTheWholePiecesBeforeAndReportsNoSuccess)
     SplitState state;
     RecordingRunHost host;
     const size_t folders = SortedNames(dir / "dest").size();
-    ExpectFailure(fault, host, [&] { btn_StartClick(options, state, host); });
+    ExpectFailure(fault, host, [&] { StartSplit(options, state, host); });
     if (state.ResultDir.empty()) {  // a folder that failed to be made is not left behind
       EXPECT_EQ(SortedNames(dir / "dest").size(), folders);
       continue;
@@ -138,7 +138,7 @@ TEST_F(FaultMatrix, ASplitWhoseFolderCannotBeSyncedReportsNoSuccess) {
     if (!fault) fault.emplace(FileOperation::kSync, FaultTarget::Exactly(state.ResultDir));
   };
   try {
-    btn_StartClick(options, state, host);
+    StartSplit(options, state, host);
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     EXPECT_EQ(error.Path(), state.ResultDir);
@@ -168,7 +168,7 @@ TEST_F(FaultMatrix, AJoinThatFailsLeavesTheEarlierOutputAndNothingElse) {
     JoinState state;
     RecordingRunHost host;
     ExpectFailure(fault, host,
-                  [&] { btn_StartTogClick(names, dir / "pieces", output, state, host); });
+                  [&] { StartJoinInFolder(names, dir / "pieces", output, state, host); });
     EXPECT_TRUE(ReadFile(output) == "earlier output");
     EXPECT_EQ(SortedNames(dir / "out"), std::vector<std::string>{"joined"});
   }
@@ -190,7 +190,7 @@ TEST_F(FaultMatrix, AListOfSumsThatFailsLeavesTheEarlierListAndNothingElse) {
     RecordingRunHost host;
     ExpectFailure(fault, host, [&] {
       cli::SumsListFile listFile(list, dir / "source");
-      btn_StartClick(options, state, host,
+      StartSplit(options, state, host,
                      [&](const SplitDigests& digests) { listFile.Commit(digests); });
     });
     EXPECT_TRUE(ReadFile(list) == "earlier list");
@@ -208,7 +208,7 @@ TEST_F(FaultMatrix, AFolderThatCannotBeSyncedAfterTheRenameIsAnErrorWithTheWhole
   JoinState state;
   RecordingRunHost host;
   ExpectFailure({FileOperation::kSync, "/out", 1}, host, [&] {
-    btn_StartTogClick({"Part01"}, dir / "pieces", dir / "out/joined", state, host);
+    StartJoinInFolder({"Part01"}, dir / "pieces", dir / "out/joined", state, host);
   });
   EXPECT_TRUE(ReadFile(dir / "out/joined") == content);
   EXPECT_EQ(SortedNames(dir / "out"), std::vector<std::string>{"joined"});

@@ -44,7 +44,7 @@ class SyncOrder : public ::testing::Test {
 
   SplitOutcome Split(RecordingRunHost& host, const SplitDigestsSink& keepDigests = {}) {
     const SplitOptions options{dir / "source", dir / "dest", true, "Byte", kPieceSize, 1};
-    return btn_StartClick(options, state, host, keepDigests);
+    return StartSplit(options, state, host, keepDigests);
   }
 
   std::string Synced(const std::string& path) const { return "sync " + path; }
@@ -70,7 +70,7 @@ TEST_F(SyncOrder, ASplitSyncsEachPieceBeforeItsStepAndTheFoldersBeforeItsBox) {
 TEST_F(SyncOrder, AStoppedSplitSyncsThePieceInProgressToo) {
   RecordingRunHost host;
   host.onPump = [&](int pump) {
-    if (pump == 3) BitBtn2Click(state);  // after the first step of the second piece
+    if (pump == 3) RequestSplitStop(state);  // after the first step of the second piece
   };
   const ScopedSyncWatch watch = host.WatchSyncs();
   ASSERT_EQ(Split(host), SplitOutcome::kStopped);
@@ -103,7 +103,7 @@ TEST_F(SyncOrder, AJoinSyncsItsOutputAndThenItsFolderBeforeItsBox) {
   RecordingRunHost host;
   const ScopedSyncWatch watch = host.WatchSyncs();
   ASSERT_EQ(
-      btn_StartTogClick({"Part01", "Part02", "Part03"}, state.ResultDir, output, joinState, host),
+      StartJoinInFolder({"Part01", "Part02", "Part03"}, state.ResultDir, output, joinState, host),
       JoinOutcome::kJoined);
   EXPECT_EQ(SyncsStepsAndMessages(host),
             (std::vector<std::string>{"step", "step", "step", Synced(output), Synced(dir / "out"),

@@ -61,7 +61,7 @@ class JoinRun : public ::testing::Test {
     return names;
   }
 
-  void Join(const Names& names) { btn_StartTogClick(names, folder_, output_, state_, host_); }
+  void Join(const Names& names) { StartJoinInFolder(names, folder_, output_, state_, host_); }
 
   void ExpectOnlyMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
     ASSERT_EQ(host_.messages.size(), 1u);
@@ -93,14 +93,14 @@ TEST_F(JoinRun, ASplitsPiecesSortedAscendingReproduceItsSource) {
   options.SizeValue = 5;
   SplitState split;
   RecordingRunHost splitHost;
-  ASSERT_EQ(btn_StartClick(options, split, splitHost), SplitOutcome::kCompleted);
+  ASSERT_EQ(StartSplit(options, split, splitHost), SplitOutcome::kCompleted);
   PieceList list;
   ListFolderFiles(split.ResultDir, list);
   SortAscending(list);
   ASSERT_EQ(list.names.size(), 3u);
   state_.StopJoin = true;  // left over from an earlier join
 
-  btn_StartTogClick(list.names, split.ResultDir, output_, state_, host_);
+  StartJoinInFolder(list.names, split.ResultDir, output_, state_, host_);
 
   EXPECT_EQ(ReadFile(output_), source);
   EXPECT_EQ(host_.bytesDone, static_cast<int64_t>(source.size()));
@@ -133,7 +133,7 @@ class JoinStop : public JoinRun, public ::testing::WithParamInterface<int> {};
 TEST_P(JoinStop, EndsAfterTheFileInProgressAndWritesNothing) {
   const Names names = CutIntoPieces("aaabbbccc", 3);
   host_.onPump = [this](int pump) {
-    if (pump == GetParam()) BitBtn5Click(state_);
+    if (pump == GetParam()) RequestJoinStop(state_);
   };
 
   Join(names);
@@ -157,7 +157,7 @@ TEST_F(JoinRun, RefusesAnOutputThatIsOneOfThePieces) {
   for (const std::string& output : {folder_ + "/Part02", folder_ + "/./Part02",
                                     dir_.Path() + "//pieces/Part02", dir_ / "link"}) {
     host_ = {};
-    btn_StartTogClick(names, folder_, output, state_, host_);
+    StartJoinInFolder(names, folder_, output, state_, host_);
     ExpectOnlyMessage("输出文件不能是待合成的文件", "错误提示", MessageIcon::kError);
     EXPECT_EQ(host_.events, (Names{"disable", "message 输出文件不能是待合成的文件", "enable"}));
     EXPECT_EQ(ReadFile(folder_ + "/Part02"), "bbb");
@@ -171,7 +171,7 @@ TEST_F(JoinRun, RefusesAPieceSpelledInWindowsWays) {
   for (const std::string& output : {dir_.Path() + "\\pieces\\Part02",
                                     dir_.Path() + "/PIECES/part02", folder_ + "\\.\\Part02"}) {
     host_ = {};
-    btn_StartTogClick(names, folder_, output, state_, host_);
+    StartJoinInFolder(names, folder_, output, state_, host_);
     ExpectOnlyMessage("输出文件不能是待合成的文件", "错误提示", MessageIcon::kError);
     EXPECT_EQ(ReadFile(folder_ + "/Part02"), "bbb");
     EXPECT_EQ(Entries(), (Names{"pieces"}));
@@ -195,11 +195,11 @@ TEST_F(JoinRun, TheFolderIsTakenAsGivenAndMayEndInTheSeparator) {
   const Names names = CutIntoPieces("aaabbbccc", 3);
   for (const std::string& folder : {folder_, folder_ + "/", folder_ + "//"}) {
     DeleteFile(output_);
-    btn_StartTogClick(names, folder, output_, state_, host_);
+    StartJoinInFolder(names, folder, output_, state_, host_);
     EXPECT_EQ(ReadFile(output_), "aaabbbccc") << folder;
   }
   host_.messages.clear();
-  EXPECT_EQ(btn_StartTogClick(names, " " + folder_, output_, state_, host_),
+  EXPECT_EQ(StartJoinInFolder(names, " " + folder_, output_, state_, host_),
             JoinOutcome::kMissingPiece);
   ExpectOnlyMessage("Part01文件不存在", "错误提示", MessageIcon::kError);
 }
@@ -212,7 +212,7 @@ TEST_F(JoinRun, TakesTheListAndTheFolderAsTheyWereAtTheStart) {
     folderText = dir_ / "elsewhere";
   };
 
-  btn_StartTogClick(names, folderText, output_, state_, host_);
+  StartJoinInFolder(names, folderText, output_, state_, host_);
 
   EXPECT_EQ(ReadFile(output_), "aaabbbccc");
 }
@@ -221,9 +221,9 @@ TEST_F(JoinRun, AStopInsideAPieceEndsTheRunAtOnce) {
   const std::string content = testing::RandomBytes(3 * kStepBytes, 5);
   const Names names = CutIntoPieces(content, content.size());
   WriteFile(output_, "earlier output");
-  host_.onPump = [&](int) { BitBtn5Click(state_); };
+  host_.onPump = [&](int) { RequestJoinStop(state_); };
 
-  EXPECT_EQ(btn_StartTogClick(names, folder_, output_, state_, host_), JoinOutcome::kStopped);
+  EXPECT_EQ(StartJoinInFolder(names, folder_, output_, state_, host_), JoinOutcome::kStopped);
 
   EXPECT_EQ(host_.bytesDone, kStepBytes);
   EXPECT_EQ(ReadFile(output_), "earlier output");

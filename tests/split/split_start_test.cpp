@@ -85,7 +85,7 @@ class StartSplitTest : public ::testing::Test {
 TEST_F(StartSplitTest, ChecksPlansWritesAndClosesWithTheSuccessBox) {
   WriteSource(10 * kMiB);
   options.DestinationPath += "/";
-  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
 
   const std::string prefix = dir / "dest/result";
   ASSERT_EQ(state.ResultDir.substr(0, prefix.size()), prefix);
@@ -136,7 +136,7 @@ TEST_F(StartSplitTest, MissingSourceOrDestinationGiveTheirBoxesAndCreateNothing)
     RecordingRunHost refusing;
     options.SourcePath = c.sourceText;
     options.DestinationPath = c.destinationText;
-    EXPECT_EQ(btn_StartClick(options, state, refusing), SplitOutcome::kRefused);
+    EXPECT_EQ(StartSplit(options, state, refusing), SplitOutcome::kRefused);
     EXPECT_EQ(refusing.events, std::vector<std::string>{"message " + c.message});
     EXPECT_EQ(refusing.messages[0].caption, "错误提示");
     EXPECT_EQ(refusing.messages[0].icon, MessageIcon::kError);
@@ -156,14 +156,14 @@ TEST_F(StartSplitTest, SplitsInOneSecondGetTheirOwnFolders) {
     CreateDirectories(taken.back());
     WriteFile(taken.back() + "/Part01", "earlier");
   }
-  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
   const std::string first = state.ResultDir;
   EXPECT_NE(std::find(taken.begin(), taken.end(), first.substr(0, first.size() - 3)), taken.end())
       << first;
   EXPECT_EQ(first.substr(first.size() - 3), "_2" + std::string(1, kPathSeparator));
   options.UnitText = "Byte";
   options.SizeValue = 400;
-  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
   EXPECT_NE(state.ResultDir, first);
 
   EXPECT_EQ(SortedNames(first), std::vector<std::string>{"Part01"});
@@ -191,9 +191,9 @@ TEST_F(StartSplitTest, AStopEndsAfterTheStepWithTheStopBoxAndNoEmptyPiece) {
     SCOPED_TRACE(c.stopAtPump);
     RecordingRunHost stopping;
     stopping.onPump = [&](int pump) {
-      if (pump == c.stopAtPump) BitBtn2Click(state);
+      if (pump == c.stopAtPump) RequestSplitStop(state);
     };
-    EXPECT_EQ(btn_StartClick(options, state, stopping), c.outcome);
+    EXPECT_EQ(StartSplit(options, state, stopping), c.outcome);
     EXPECT_EQ(PieceSizes(), c.pieceSizes);
     EXPECT_EQ(stopping.messages.back().text,
               c.outcome == SplitOutcome::kStopped ? "文件分割已停止" : "文件分割成功");
@@ -234,7 +234,7 @@ TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
       const ScopedFileFault fault(c.operation, FaultTarget::EndingWith(c.file), c.nth,
                                   c.errorNumber);
       try {
-        btn_StartClick(options, state, failing);
+        StartSplit(options, state, failing);
         ADD_FAILURE() << "no error";
       } catch (const FileError& error) {
         const std::string reason = c.errorNumber != 0 ? std::strerror(c.errorNumber) : ended;
@@ -255,7 +255,7 @@ TEST_F(StartSplitTest, OpensTheSourceOnce) {
   WriteSource(3 * kMiB + 5);
   options.SizeValue = 1;
   const ScopedFileFault secondOpen(FileOperation::kOpen, FaultTarget::Exactly(dir / "source"), 2);
-  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
   EXPECT_FALSE(secondOpen.Struck());
   EXPECT_EQ(PieceSizes(), (std::vector<size_t>{kMiB, kMiB, kMiB, 5}));
 }
@@ -265,7 +265,7 @@ TEST_F(StartSplitTest, AFailingPlanLeavesNoResultFolder) {
   {
     const ScopedFileFault fault(FileOperation::kOpen, FaultTarget::Exactly(dir / "source"), 1,
                                 EACCES);
-    EXPECT_THROW(btn_StartClick(options, state, host), FileError);
+    EXPECT_THROW(StartSplit(options, state, host), FileError);
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
   EXPECT_TRUE(host.events.empty());
@@ -293,7 +293,7 @@ TEST_F(StartSplitTest, PiecesOfRandomSplitsRejoinToTheSource) {
                  std::to_string(options.BySize ? options.SizeValue : options.CountValue) +
                  options.UnitText);
 
-    ASSERT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+    ASSERT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
     const std::vector<std::string> pieces = Pieces();
     EXPECT_EQ(pieces.size(), static_cast<size_t>(state.PieceCount));
     std::string joined;

@@ -201,7 +201,7 @@ TEST_F(JoinPanelTest, JoiningTheSortedPiecesOfASplitRebuildsTheSource) {
   options.SizeValue = 1000;
   SplitState split;
   RecordingRunHost splitHost;
-  ASSERT_EQ(btn_StartClick(options, split, splitHost), SplitOutcome::kCompleted);
+  ASSERT_EQ(StartSplit(options, split, splitHost), SplitOutcome::kCompleted);
 
   PickFolder(split.ResultDir);
   ASSERT_EQ(window->ListBox1->count(), 13);
