@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "run/silent_abort.h"
 #include "size_argument.h"
+#include "split/split_options.h"
 #include "split/split_start.h"
 #include "sums_list.h"
 #include "terminal_run_host.h"
@@ -16,8 +17,6 @@
 namespace parvenel::cli {
 
 namespace {
-
-constexpr int kMaxCountValue = 1000;
 
 struct SplitArguments {
   std::string size;
@@ -27,9 +26,24 @@ struct SplitArguments {
   std::optional<std::string> sums;  // the list to write, with --sums
 };
 
+// "N[Byte|KB|MB]".
+std::string SizeForm() {
+  std::string units;
+  for (const SizeUnit& unit : kSizeUnits) {
+    units += (units.empty() ? "" : "|") + std::string(unit.Text);
+  }
+  return "N[" + units + "]";
+}
+
+template <typename Number>
+std::string RangeText(Number minimum, Number maximum) {
+  return std::to_string(minimum) + ".." + std::to_string(maximum);
+}
+
 std::string CheckSize(const std::string& text) {
-  return ParseSizeArgument(text) ? ""
-                                 : "expected N[Byte|KB|MB] with N from 1 to 999999, got " + text;
+  if (ParseSizeArgument(text)) return "";
+  return "expected " + SizeForm() + " with N from " + std::to_string(kMinSizeValue) + " to " +
+         std::to_string(kMaxSizeValue) + ", got " + text;
 }
 
 // The terminal host, printing the result folder right after the plan's line so that scripts
@@ -108,10 +122,13 @@ void AddSplitCommand(CLI::App& app, int& exitStatus) {
   CLI::App* split = app.add_subcommand(
       "split", "Splits SOURCE into pieces Part01, Part02... in a new folder below DEST_FOLDER.");
   CLI::Option_group* mode = split->add_option_group("mode", "how to cut the source");
-  mode->add_option("--size", arguments->size, "piece size N[Byte|KB|MB], N 1..999999, unit MB")
+  mode->add_option("--size", arguments->size,
+                   "piece size " + SizeForm() + ", N " + RangeText(kMinSizeValue, kMaxSizeValue) +
+                       ", unit " + std::string(kDefaultUnit))
       ->check(CheckSize);
-  mode->add_option("--count", arguments->count, "number of pieces, 1..1000")
-      ->check(CLI::Range(1, kMaxCountValue));
+  mode->add_option("--count", arguments->count,
+                   "number of pieces, " + RangeText(kMinCountValue, kMaxCountValue))
+      ->check(CLI::Range(kMinCountValue, kMaxCountValue));
   mode->require_option(1);
   split->add_option("--sums", arguments->sums,
                     "write the MD5s of the pieces and of SOURCE to this list, in md5sum's format");

@@ -4,6 +4,7 @@
 
 #include "run/run_host.h"
 #include "split/split_digests.h"
+#include "split/split_options.h"
 #include "split/split_state.h"
 
 namespace parvenel {
