@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -18,10 +19,15 @@ namespace parvenel::cli {
 
 namespace {
 
+// --order's words.
+const std::map<std::string, ListOrder> kOrders = {{"asc", ListOrder::kAscending},
+                                                  {"desc", ListOrder::kDescending},
+                                                  {"listed", ListOrder::kListed}};
+
 struct JoinArguments {
   std::string output;
   std::string folder;
-  std::string order = "asc";
+  std::string order = "asc";  // a word of kOrders
   std::vector<std::string> pieces;
   std::optional<std::string> expect;  // HEX, or @LIST
 };
@@ -43,12 +49,9 @@ std::optional<Md5Digest> ExpectedDigest(const JoinArguments& arguments) {
   return recorded;
 }
 
-// As the join panel does after the folder picker (or after Enter, for "listed").
 PieceList ListedFolder(const JoinArguments& arguments) {
   PieceList list;
-  ListFolderFiles(arguments.folder, list);
-  if (arguments.order == "asc") SortAscending(list);
-  if (arguments.order == "desc") SortDescending(list);
+  ListFolderInOrder(arguments.folder, kOrders.at(arguments.order), list);
   // The window does nothing here; a script must not take "nothing written" for success.
   if (list.names.empty()) throw std::runtime_error(arguments.folder + "中没有可合成的文件");
   return list;
@@ -108,7 +111,7 @@ void AddJoinCommand(CLI::App& app, int& exitStatus) {
       ->check(CheckExpect);
   join->add_option("--order", arguments->order, "Order of FOLDER's files")
       ->capture_default_str()
-      ->check(CLI::IsMember({"asc", "desc", "listed"}))
+      ->check(CLI::IsMember(kOrders))
       ->needs(folder)
       ->excludes(pieces);
   join->callback([arguments, folder, pieces, &exitStatus] {

@@ -49,6 +49,12 @@ void ListFolderFiles(const std::string& folder, PieceList& list) {
   });
 }
 
+void ListFolderInOrder(const std::string& folder, ListOrder order, PieceList& list) {
+  ListFolderFiles(folder, list);
+  if (order == ListOrder::kAscending) SortAscending(list);
+  if (order == ListOrder::kDescending) SortDescending(list);
+}
+
 void SortAscending(PieceList& list) {
   if (!list.names.empty()) SortNames(list);
 }

@@ -20,6 +20,16 @@ struct PieceList {
 // does not exist or cannot be read, and the bare separator "/", leave the list empty.
 void ListFolderFiles(const std::string& folder, PieceList& list);
 
+// The order of a folder's names once listed.
+enum class ListOrder {
+  kListed,      // as ListFolderFiles lists them: as the join panel after Enter
+  kAscending,   // sorted as by SortAscending: as the join panel after the folder picker
+  kDescending,  // sorted as by SortDescending
+};
+
+// ListFolderFiles, then the names put in `order`.
+void ListFolderInOrder(const std::string& folder, ListOrder order, PieceList& list);
+
 // Sorts the names ascending, case ignored, in the user's collation; the selection is lost.
 void SortAscending(PieceList& list);
 // The ascending order reversed; the selection is lost.

@@ -113,6 +113,24 @@ TEST(ListFolderFiles, TheBareSeparatorNeverListsTheRoot) {
 
 using Names = std::vector<std::string>;
 
+TEST(ListFolderInOrder, PutsTheListingInTheOrderAskedFor) {
+  TempDir dir;
+  // Upper-cased code points put "_" after the letters; the collation, case ignored, before.
+  for (const char* name : {"a", "_b", "C"}) WriteFile(dir / name, name);
+  const struct {
+    ListOrder order;
+    Names names;
+  } cases[] = {{ListOrder::kListed, {"a", "C", "_b"}},
+               {ListOrder::kAscending, {"_b", "a", "C"}},
+               {ListOrder::kDescending, {"C", "a", "_b"}}};
+  for (const auto& c : cases) {
+    PieceList list{{"stale"}, 0};
+    ListFolderInOrder(dir.Path(), c.order, list);
+    EXPECT_EQ(list.names, c.names) << static_cast<int>(c.order);
+    EXPECT_EQ(list.selected, -1);
+  }
+}
+
 struct OrderCase {
   const char* label;
   void (*operation)(PieceList&);
