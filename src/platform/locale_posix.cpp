@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "platform/local_time.h"
 #include "platform/locale.h"
 
 namespace parvenel {
@@ -40,13 +41,10 @@ std::string DecimalSeparator() {
   return point != nullptr && *point != '\0' ? point : ".";
 }
 
-std::string LocalTimeText(const char* format) {
-  const std::time_t now = std::time(nullptr);
+std::tm LocalTimeOf(std::time_t moment) {
   std::tm local{};
-  ::localtime_r(&now, &local);
-  char text[64];
-  const size_t length = std::strftime(text, sizeof text, format, &local);
-  return std::string(text, length);
+  ::localtime_r(&moment, &local);
+  return local;
 }
 
 int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
