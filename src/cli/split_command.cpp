@@ -7,7 +7,6 @@
 #include "commands.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
-#include "run/silent_abort.h"
 #include "size_argument.h"
 #include "split/split_options.h"
 #include "split/split_start.h"
@@ -106,8 +105,6 @@ int RunSplit(const SplitArguments& arguments) {
       case SplitOutcome::kRefused:
         break;
     }
-  } catch (const SilentAbort&) {
-    // The error has been printed already.
   } catch (const FileError&) {
     if (!host.Stopped()) throw;
     return host.StoppedExitStatus();

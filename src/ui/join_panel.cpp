@@ -124,35 +124,17 @@ void TFrm_Main::edt_TogDirKeyDown(int key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) ListFolderOfBox();
 }
 
-void TFrm_Main::BitBtn7Click() {
-  SortDescending(pieceList_);
+void TFrm_Main::Reorder(void (*operation)(PieceList&)) {
+  operation(pieceList_);
   ShowPieceList();
 }
 
-void TFrm_Main::btn_ascClick() {
-  SortAscending(pieceList_);
-  ShowPieceList();
-}
-
-void TFrm_Main::BitBtn8Click() {
-  MoveUp(pieceList_);
-  ShowPieceList();
-}
-
-void TFrm_Main::BitBtn9Click() {
-  MoveDown(pieceList_);
-  ShowPieceList();
-}
-
-void TFrm_Main::BitBtn10Click() {
-  DeleteSelected(pieceList_);
-  ShowPieceList();
-}
-
-void TFrm_Main::BitBtn1Click() {
-  Clear(pieceList_);
-  ShowPieceList();
-}
+void TFrm_Main::BitBtn7Click() { Reorder(SortDescending); }
+void TFrm_Main::btn_ascClick() { Reorder(SortAscending); }
+void TFrm_Main::BitBtn8Click() { Reorder(MoveUp); }
+void TFrm_Main::BitBtn9Click() { Reorder(MoveDown); }
+void TFrm_Main::BitBtn10Click() { Reorder(DeleteSelected); }
+void TFrm_Main::BitBtn1Click() { Reorder(Clear); }
 
 void TFrm_Main::btn_StartTogClick() {
   if (pieceList_.names.empty() || !SaveDialog1->Execute()) return;

@@ -224,6 +224,8 @@ class TFrm_Main : public QWidget {
   void BuildJoinPanel();
   void BuildOrderButtons();
   void ListFolderOfBox();
+  // Applies an order operation of the piece list, then shows the list.
+  void Reorder(void (*operation)(PieceList&));
   void ShowPieceList();
   void TakeListSelection();
 

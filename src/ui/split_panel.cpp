@@ -9,6 +9,7 @@
 #include "split/split_messages.h"
 #include "split/split_options.h"
 #include "split/split_start.h"
+#include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
@@ -19,14 +20,6 @@
 #include "ui/window_run_host.h"
 
 namespace parvenel::ui {
-
-namespace {
-
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kTeal(0, 128, 128);
-
-}  // namespace
 
 void TFrm_Main::BuildSplitPanel() {
   QFrame* panel = Pnl_Divided;
