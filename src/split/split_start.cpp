@@ -17,7 +17,7 @@
 namespace parvenel {
 
 SplitOutcome StartSplit(const SplitOptions& options, SplitState& state, RunHost& host,
-                            const SplitDigestsSink& keepDigests) {
+                        const SplitDigestsSink& keepDigests) {
   // The plan comes first: it is where the source is checked, and opened, once.
   std::optional<SplitPlan> plan;
   try {

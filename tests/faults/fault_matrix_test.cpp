@@ -191,7 +191,7 @@ TEST_F(FaultMatrix, AListOfSumsThatFailsLeavesTheEarlierListAndNothingElse) {
     ExpectFailure(fault, host, [&] {
       cli::SumsListFile listFile(list, dir / "source");
       StartSplit(options, state, host,
-                     [&](const SplitDigests& digests) { listFile.Commit(digests); });
+                 [&](const SplitDigests& digests) { listFile.Commit(digests); });
     });
     EXPECT_TRUE(ReadFile(list) == "earlier list");
     EXPECT_EQ(SortedNames(dir / "lists"), std::vector<std::string>{"sums.md5"});
