@@ -11,6 +11,7 @@
 
 #include "md5/digest_text.h"
 #include "md5/md5.h"
+#include "md5/md5_file_reader.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "run/run_texts.h"
