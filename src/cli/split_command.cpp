@@ -1,4 +1,3 @@
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -45,24 +44,6 @@ std::string CheckSize(const std::string& text) {
          std::to_string(kMaxSizeValue) + ", got " + text;
 }
 
-// The terminal host, printing the result folder right after the plan's line so that scripts
-// find it on the second line. The folder is made after the plan is shown, and exists once the
-// writer shows its gauge.
-class SplitTerminalHost : public TerminalRunHost {
- public:
-  explicit SplitTerminalHost(SplitState& state)
-      : TerminalRunHost(state.StopSplit, "pieces"), state_(state) {}
-
-  void ShowProgress() override {
-    const std::string& folder = state_.ResultDir;
-    std::cout << folder.substr(0, folder.size() > 1 ? folder.size() - 1 : 1) << std::endl;
-    TerminalRunHost::ShowProgress();
-  }
-
- private:
-  const SplitState& state_;
-};
-
 // The list of --sums, opened before the split so that one that cannot be written stops it before
 // any piece is made; it comes into place only once the split completed.
 std::optional<SumsListFile> OpenSumsList(const SplitArguments& arguments) {
@@ -91,7 +72,7 @@ int RunSplit(const SplitArguments& arguments) {
   const SplitOptions options = OptionsOf(arguments);
   SplitState state;
   // Stops are caught from the first wait on: the list may be a FIFO that nobody reads.
-  SplitTerminalHost host(state);
+  TerminalRunHost host(state.StopSplit, "pieces");
   try {
     std::optional<SumsListFile> list = OpenSumsList(arguments);
     // The list is in place before the closing message says the split is done.

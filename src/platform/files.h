@@ -92,8 +92,6 @@ class StreamCopier {
 // A regular file, or a link to one.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
-// Creates the folder and any missing parents; an existing folder is fine.
-void CreateDirectories(const std::string& path);
 // Removes a file; returns false when it could not (it did not exist, say).
 bool DeleteFile(const std::string& path) noexcept;
 // Removes an empty folder; returns false when it could not.

@@ -61,20 +61,6 @@ std::optional<DWORD> AttributesOf(const std::string& path) {
   return information->dwFileAttributes;
 }
 
-void CreateWithParents(const std::string& path, const std::string& asked) {
-  if (::CreateDirectoryW(WideText(path).c_str(), nullptr)) return;
-  DWORD error = ::GetLastError();
-  const std::string parent = FolderOf(path);
-  if (error == ERROR_PATH_NOT_FOUND && parent != "." && parent.size() < path.size()) {
-    CreateWithParents(parent, asked);
-    if (::CreateDirectoryW(WideText(path).c_str(), nullptr)) return;
-    error = ::GetLastError();
-  }
-  // A drive's root cannot be created, and need not be.
-  if (DirectoryExists(path)) return;
-  ThrowWin32Error(error, asked);
-}
-
 std::optional<DirectoryEntry> EntryOf(const WIN32_FIND_DATAW& found, const std::string& folder) {
   const std::wstring_view wideName = found.cFileName;
   if (wideName == L"." || wideName == L"..") return std::nullopt;
@@ -184,12 +170,6 @@ bool FileExists(const std::string& path) {
 bool DirectoryExists(const std::string& path) {
   const auto attributes = AttributesOf(path);
   return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-void CreateDirectories(const std::string& path) {
-  if (faults::Armed()) [[unlikely]]
-    faults::StrikeIfDue(FileOperation::kCreateFolder, path);
-  CreateWithParents(path, path);
 }
 
 bool DeleteFile(const std::string& path) noexcept {

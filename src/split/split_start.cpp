@@ -32,6 +32,7 @@ SplitOutcome StartSplit(const SplitOptions& options, SplitState& state, RunHost&
   }
   host.ShowPlanInfo(plan->Info);
   state.ResultDir = CreateResultFolder(destination, LocalTimeText("%H%M%S"));
+  host.ShowResultFolder(state.ResultDir);
 
   const StartControlGuard startDisabled(host);
   state.StopSplit = false;

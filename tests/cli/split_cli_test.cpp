@@ -13,6 +13,7 @@ namespace parvenel {
 namespace {
 
 using testing::CommandResult;
+using testing::CreateDirectories;
 using testing::ReadFile;
 using testing::RunCli;
 using testing::RunCommand;

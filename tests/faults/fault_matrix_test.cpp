@@ -22,6 +22,7 @@
 namespace parvenel {
 namespace {
 
+using testing::CreateDirectories;
 using testing::ReadFile;
 using testing::RecordingRunHost;
 using testing::SortedNames;

@@ -18,6 +18,7 @@
 namespace parvenel {
 namespace {
 
+using testing::CreateDirectories;
 using testing::RecordingRunHost;
 using testing::TempDir;
 using testing::WriteFile;

@@ -105,7 +105,7 @@ TEST_F(JoinRun, ASplitsPiecesSortedAscendingReproduceItsSource) {
   EXPECT_EQ(ReadFile(output_), source);
   EXPECT_EQ(host_.bytesDone, static_cast<int64_t>(source.size()));
   EXPECT_EQ(host_.events,
-            (Names{"disable", "range 0 3", "position 0", "show", "clear status",
+            (Names{"disable", "maximum 3", "position 0", "show", "clear status",
                    // The two 5 MiB pieces take two steps each, with a pump between them.
                    "pump", "step", "pump", "pump", "step", "pump", "step", "pump", "hide",
                    "message 文件组合成功", "enable"}));

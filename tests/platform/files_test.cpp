@@ -60,15 +60,6 @@ TEST(Files, CreateNewRefusesAnExistingNameAndCreateOrTruncateEmptiesIt) {
   EXPECT_EQ(ReadFile(dir / "a"), "");
 }
 
-TEST(Files, CreateDirectoriesMakesParentsAndAcceptsExistingOnes) {
-  TempDir dir;
-  CreateDirectories(dir / "a/b/c");
-  EXPECT_TRUE(DirectoryExists(dir / "a/b/c"));
-  EXPECT_NO_THROW(CreateDirectories(dir / "a/b"));
-  WriteFile(dir / "f", "");
-  EXPECT_THROW(CreateDirectories(dir / "f/sub"), FileError);
-}
-
 TEST(Files, DeleteAndRename) {
   TempDir dir;
   WriteFile(dir / "a", "A");

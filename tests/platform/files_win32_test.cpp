@@ -16,6 +16,7 @@
 namespace parvenel {
 namespace {
 
+using testing::CreateDirectories;
 using testing::FileSystemPath;
 using testing::ReadFile;
 using testing::TempDir;

@@ -26,6 +26,7 @@
 namespace parvenel {
 namespace {
 
+using testing::CreateDirectories;
 using testing::ReadFile;
 using testing::RecordingRunHost;
 using testing::SortedNames;
@@ -100,8 +101,9 @@ TEST_F(StartSplitTest, ChecksPlansWritesAndClosesWithTheSuccessBox) {
   EXPECT_EQ(state.PieceCount, 5);
   EXPECT_EQ(state.PieceSize, 2 * kMiB);
   const std::vector<std::string> expected = {"info 每份文件大小:2MB,分割为:5份",
+                                             "folder " + state.ResultDir,
                                              "disable",
-                                             "range 0 5",
+                                             "maximum 5",
                                              "position 0",
                                              "show",
                                              "clear status",

@@ -16,6 +16,7 @@
 namespace parvenel {
 namespace {
 
+using testing::CreateDirectories;
 using testing::ReadFile;
 using testing::RecordingRunHost;
 using testing::TempDir;
@@ -104,7 +105,7 @@ TEST_F(SplitFileTest, CutsPiecesInFourMebibyteSteps) {
   // the bytes that may be in flight.
   EXPECT_EQ(bytesAtPumps, (std::vector<int64_t>{4, 8, 10, 14, 18, 20, 24, 25, 25, 25, 25}));
   EXPECT_EQ(host.events,
-            (std::vector<std::string>{"range 0 3", "position 0", "show", "clear status", "step",
+            (std::vector<std::string>{"maximum 3", "position 0", "show", "clear status", "step",
                                       "step", "step", "hide"}));
 }
 

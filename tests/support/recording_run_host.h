@@ -25,7 +25,6 @@ class RecordingRunHost : public RunHost {
   std::vector<std::string> events;
   std::vector<RecordedMessage> messages;
   std::vector<std::string> planInfos;
-  int progressMinimum = 0;
   int progressMaximum = 0;
   int progressPosition = 0;
   bool progressVisible = false;
@@ -41,10 +40,10 @@ class RecordingRunHost : public RunHost {
     planInfos.push_back(text);
     events.push_back("info " + text);
   }
-  void SetProgressRange(int minimum, int maximum) override {
-    progressMinimum = minimum;
+  void ShowResultFolder(const std::string& path) override { events.push_back("folder " + path); }
+  void SetProgressMaximum(int maximum) override {
     progressMaximum = maximum;
-    events.push_back("range " + std::to_string(minimum) + " " + std::to_string(maximum));
+    events.push_back("maximum " + std::to_string(maximum));
   }
   void SetProgressPosition(int position) override {
     progressPosition = position;

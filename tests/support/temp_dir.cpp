@@ -48,6 +48,10 @@ std::filesystem::path FileSystemPath(const std::string& path) {
   }
 }
 
+void CreateDirectories(const std::string& path) {
+  std::filesystem::create_directories(FileSystemPath(path));
+}
+
 void WriteFile(const std::string& path, std::string_view content) {
   std::ofstream out(FileSystemPath(path), std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));

@@ -29,6 +29,9 @@ class TempDir {
 // std::string would be taken in the ANSI code page there); the bytes as they are elsewhere.
 std::filesystem::path FileSystemPath(const std::string& path);
 
+// Creates the folder and any missing parents; an existing folder is fine. Raises
+// std::filesystem::filesystem_error when it cannot.
+void CreateDirectories(const std::string& path);
 // Writes `content` to `path`, replacing the file.
 void WriteFile(const std::string& path, std::string_view content);
 // The whole content of a file, read to its end; raises FileError when it cannot be read.

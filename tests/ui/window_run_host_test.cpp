@@ -22,7 +22,7 @@ class WindowRunHostTest : public WindowTest {
 };
 
 TEST_F(WindowRunHostTest, DrivesTheGaugeHeldWithinItsRange) {
-  host->SetProgressRange(0, 3);
+  host->SetProgressMaximum(3);
   host->SetProgressPosition(0);
   host->ShowProgress();
   EXPECT_TRUE(window->Gauge1->isVisible());
@@ -40,15 +40,15 @@ TEST_F(WindowRunHostTest, DrivesTheGaugeHeldWithinItsRange) {
   EXPECT_TRUE(window->Gauge2->isHidden());
 }
 
-TEST_F(WindowRunHostTest, ANewRangeKeepsThePositionHeldInsideIt) {
+TEST_F(WindowRunHostTest, ANewMaximumKeepsThePositionHeldInsideTheRange) {
   host->StepProgress();
   EXPECT_EQ(window->Gauge1->value(), 1);
-  host->SetProgressRange(0, 10);
+  host->SetProgressMaximum(10);
   host->SetProgressPosition(10);
-  host->SetProgressRange(0, 4);
+  host->SetProgressMaximum(4);
   EXPECT_EQ(window->Gauge1->value(), 4);
-  host->SetProgressRange(6, 8);
-  EXPECT_EQ(window->Gauge1->value(), 6);
+  host->SetProgressMaximum(0);
+  EXPECT_EQ(window->Gauge1->value(), 0);
 }
 
 TEST_F(WindowRunHostTest, ReachesTheWindowsControlsAndTheDesktop) {
