@@ -17,11 +17,11 @@ namespace parvenel::cli {
 namespace {
 
 struct SplitArguments {
-  std::string size;
-  int count = 0;
-  std::string source;
-  std::string destination;
-  std::optional<std::string> sums;  // the list to write, with --sums
+  std::string Size;
+  int Count = 0;
+  std::string Source;
+  std::string Destination;
+  std::optional<std::string> Sums;  // the list to write, with --sums
 };
 
 // "N[Byte|KB|MB]".
@@ -47,23 +47,23 @@ std::string CheckSize(const std::string& text) {
 // The list of --sums, opened before the split so that one that cannot be written stops it before
 // any piece is made; it comes into place only once the split completed.
 std::optional<SumsListFile> OpenSumsList(const SplitArguments& arguments) {
-  if (!arguments.sums) return std::nullopt;
-  if (SameFile(*arguments.sums, arguments.source))
+  if (!arguments.Sums) return std::nullopt;
+  if (SameFile(*arguments.Sums, arguments.Source))
     throw std::runtime_error("校验值列表不能是待分割文件");
-  return std::optional<SumsListFile>(std::in_place, *arguments.sums, arguments.source);
+  return std::optional<SumsListFile>(std::in_place, *arguments.Sums, arguments.Source);
 }
 
 SplitOptions OptionsOf(const SplitArguments& arguments) {
   SplitOptions options;
-  options.SourcePath = arguments.source;
-  options.DestinationPath = arguments.destination;
-  options.BySize = arguments.count == 0;
+  options.SourcePath = arguments.Source;
+  options.DestinationPath = arguments.Destination;
+  options.BySize = arguments.Count == 0;
   if (options.BySize) {
-    const SizeArgument size = *ParseSizeArgument(arguments.size);
+    const SizeArgument size = *ParseSizeArgument(arguments.Size);
     options.SizeValue = size.Value;
     options.UnitText = size.Unit;
   } else {
-    options.CountValue = arguments.count;
+    options.CountValue = arguments.Count;
   }
   return options;
 }
@@ -100,18 +100,18 @@ void AddSplitCommand(CLI::App& app, int& exitStatus) {
   CLI::App* split = app.add_subcommand(
       "split", "Splits SOURCE into pieces Part01, Part02... in a new folder below DEST_FOLDER.");
   CLI::Option_group* mode = split->add_option_group("mode", "how to cut the source");
-  mode->add_option("--size", arguments->size,
+  mode->add_option("--size", arguments->Size,
                    "piece size " + SizeForm() + ", N " + RangeText(kMinSizeValue, kMaxSizeValue) +
                        ", unit " + std::string(kDefaultUnit))
       ->check(CheckSize);
-  mode->add_option("--count", arguments->count,
+  mode->add_option("--count", arguments->Count,
                    "number of pieces, " + RangeText(kMinCountValue, kMaxCountValue))
       ->check(CLI::Range(kMinCountValue, kMaxCountValue));
   mode->require_option(1);
-  split->add_option("--sums", arguments->sums,
+  split->add_option("--sums", arguments->Sums,
                     "write the MD5s of the pieces and of SOURCE to this list, in md5sum's format");
-  split->add_option("SOURCE", arguments->source, "the file to split")->required();
-  split->add_option("DEST_FOLDER", arguments->destination, "where the result folder is created")
+  split->add_option("SOURCE", arguments->Source, "the file to split")->required();
+  split->add_option("DEST_FOLDER", arguments->Destination, "where the result folder is created")
       ->required();
   split->callback([arguments, &exitStatus] { exitStatus = RunSplit(*arguments); });
 }

@@ -20,8 +20,8 @@ struct JoinState {
 
 // One file to append: the name its messages use and the path it is read from.
 struct Piece {
-  std::string name;
-  std::string path;
+  std::string Name;
+  std::string Path;
 };
 
 enum class JoinOutcome {

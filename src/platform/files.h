@@ -108,9 +108,9 @@ bool SameFile(const std::string& a, const std::string& b);
 enum class EntryKind { kFile, kDirectory };
 
 struct DirectoryEntry {
-  std::string name;
-  EntryKind kind;
-  bool hidden;  // POSIX: the name starts with "."; Windows: the entry has the hidden attribute
+  std::string Name;
+  EntryKind Kind;
+  bool Hidden;  // POSIX: the name starts with "."; Windows: the entry has the hidden attribute
 };
 
 // The folder's regular files (links to them included) and sub-folders, in the order the file

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kCopyBufferSize = 4 * 1024 * 1024;
 // ReadFile and WriteFile count in 32 bits.
 constexpr size_t kMostPerCall = size_t{1} << 30;
-// Readers let others go on reading and writing, as the program always did; writers share nothing.
+// Readers let others go on reading and writing; writers share nothing.
 constexpr DWORD kReadSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kAnySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The attribute that marked a volume's label in the days of FAT; no file carries it.

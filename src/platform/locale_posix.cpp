@@ -47,7 +47,7 @@ std::tm LocalTimeOf(std::time_t moment) {
   return local;
 }
 
-int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
+int CollateIgnoringCase(std::string_view a, std::string_view b) {
   const std::wstring left = FoldedWide(a);
   const std::wstring right = FoldedWide(b);
   const int order = std::wcscoll(left.c_str(), right.c_str());

@@ -20,7 +20,7 @@ std::tm LocalTimeOf(std::time_t moment) {
   return local;
 }
 
-int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
+int CollateIgnoringCase(std::string_view a, std::string_view b) {
   const std::wstring left = WideText(a);
   const std::wstring right = WideText(b);
   const auto leftLength = static_cast<int>(left.size());

@@ -3,7 +3,7 @@
 namespace parvenel {
 
 PieceFiles::Piece::Piece(const std::string& path)
-    : file(File::CreateNew(path)), writeBack(file, WriteBack::Cache::kDrop) {}
+    : Output(File::CreateNew(path)), OutputWriteBack(Output, WriteBack::Cache::kDrop) {}
 
 File& PieceFiles::Create(const std::string& path) {
   pieces_.emplace_back(path);
@@ -12,18 +12,18 @@ File& PieceFiles::Create(const std::string& path) {
 }
 
 void PieceFiles::Wrote(int64_t bytes) {
-  pieces_.back().writeBack.Wrote(bytes);
+  pieces_.back().OutputWriteBack.Wrote(bytes);
   written_ += bytes;
 }
 
 void PieceFiles::FinishCurrent() {
   hasCurrent_ = false;
-  pieces_.back().finishedAt = written_;
+  pieces_.back().FinishedAt = written_;
 }
 
 bool PieceFiles::CloseOldestIfDue() {
   if (Waiting() == 0) return false;
-  if (written_ - pieces_.front().finishedAt <= kInFlightBytes && Waiting() <= kMostWaiting) {
+  if (written_ - pieces_.front().FinishedAt <= kInFlightBytes && Waiting() <= kMostWaiting) {
     return false;
   }
   CloseFront();
@@ -44,8 +44,8 @@ void PieceFiles::CloseCurrent() {
 
 void PieceFiles::CloseFront() {
   Piece& oldest = pieces_.front();
-  oldest.writeBack.Finish();
-  oldest.file.Close();
+  oldest.OutputWriteBack.Finish();
+  oldest.Output.Close();
   pieces_.pop_front();
 }
 

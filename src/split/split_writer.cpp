@@ -56,15 +56,15 @@ bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& stat
     File& piece = pieces.HasCurrent() ? pieces.Current()
                                       : pieces.Create(namePrefix + PartNumberText(count, partNo));
     if (digester) {
-      digester->Copy(piece, step.bytes);
+      digester->Copy(piece, step.Bytes);
     } else {
-      copier.Copy(source, piece, step.bytes);
+      copier.Copy(source, piece, step.Bytes);
     }
-    pieces.Wrote(step.bytes);
-    inPiece += step.bytes;
-    done += step.bytes;
+    pieces.Wrote(step.Bytes);
+    inPiece += step.Bytes;
+    done += step.Bytes;
     host.ReportBytesDone(done);
-    if (step.closesPiece) {
+    if (step.ClosesPiece) {
       if (digester) digests->Pieces.push_back({piece.Path(), digester->FinishPiece()});
       ++partNo;
       pieces.FinishCurrent();

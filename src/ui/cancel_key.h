@@ -28,8 +28,8 @@ class CancelKey : public QObject {
   QAbstractButton* VisibleCancelButton() const;
 
   struct Entry {
-    const QWidget* panel;
-    QAbstractButton* button;
+    const QWidget* Panel;
+    QAbstractButton* Button;
   };
   std::vector<Entry> entries_;
 };

@@ -22,12 +22,12 @@
 namespace parvenel {
 namespace {
 
-using testing::CreateDirectories;
-using testing::ReadFile;
-using testing::RecordingRunHost;
-using testing::SortedNames;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CreateDirectories;
+using test_support::ReadFile;
+using test_support::RecordingRunHost;
+using test_support::SortedNames;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 constexpr int64_t kPieceSize = kStepBytes + kStepBytes / 2;  // two steps a piece
 constexpr int kPieces = 3;
@@ -97,13 +97,13 @@ class FaultMatrix : public ::testing::Test {
       EXPECT_TRUE(FaultTarget::EndingWith(fault.file).Matches(error.Path())) << error.what();
     }
     EXPECT_TRUE(armed.Struck());
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_FALSE(host.progressVisible);
-    EXPECT_TRUE(host.startEnabled);
+    EXPECT_TRUE(host.Messages.empty());
+    EXPECT_FALSE(host.ProgressVisible);
+    EXPECT_TRUE(host.StartEnabled);
   }
 
   TempDir dir;
-  const std::string content = testing::RandomBytes(kPieces * kPieceSize, 41);
+  const std::string content = test_support::RandomBytes(kPieces * kPieceSize, 41);
 };
 
 TEST_F(FaultMatrix, ASplitThatFailsKeepsTheWholePiecesBeforeAndReportsNoSuccess) {
@@ -135,7 +135,7 @@ TEST_F(FaultMatrix, ASplitWhoseFolderCannotBeSyncedReportsNoSuccess) {
   RecordingRunHost host;
   // The folder's name is the time's: the fault is aimed at it once the run has made it.
   std::optional<ScopedFileFault> fault;
-  host.onPump = [&](int) {
+  host.OnPump = [&](int) {
     if (!fault) fault.emplace(FileOperation::kSync, FaultTarget::Exactly(state.ResultDir));
   };
   try {
@@ -145,8 +145,8 @@ TEST_F(FaultMatrix, ASplitWhoseFolderCannotBeSyncedReportsNoSuccess) {
     EXPECT_EQ(error.Path(), state.ResultDir);
   }
   ASSERT_TRUE(fault && fault->Struck());
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_TRUE(host.startEnabled);
+  EXPECT_TRUE(host.Messages.empty());
+  EXPECT_TRUE(host.StartEnabled);
 }
 
 TEST_F(FaultMatrix, AJoinThatFailsLeavesTheEarlierOutputAndNothingElse) {

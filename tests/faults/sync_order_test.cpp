@@ -18,17 +18,17 @@
 namespace parvenel {
 namespace {
 
-using testing::CreateDirectories;
-using testing::RecordingRunHost;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CreateDirectories;
+using test_support::RecordingRunHost;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 constexpr int64_t kPieceSize = kStepBytes + kStepBytes / 2;  // two steps a piece
 
 // The host's syncs, gauge steps and messages, in order.
 std::vector<std::string> SyncsStepsAndMessages(const RecordingRunHost& host) {
   std::vector<std::string> kept;
-  for (const std::string& event : host.events) {
+  for (const std::string& event : host.Events) {
     if (event.starts_with("sync ") || event == "step" || event.starts_with("message ")) {
       kept.push_back(event);
     }
@@ -40,7 +40,7 @@ class SyncOrder : public ::testing::Test {
  protected:
   SyncOrder() {
     CreateDirectories(dir / "dest");
-    WriteFile(dir / "source", testing::RandomBytes(3 * kPieceSize, 5));
+    WriteFile(dir / "source", test_support::RandomBytes(3 * kPieceSize, 5));
   }
 
   SplitOutcome Split(RecordingRunHost& host, const SplitDigestsSink& keepDigests = {}) {
@@ -70,7 +70,7 @@ TEST_F(SyncOrder, ASplitSyncsEachPieceBeforeItsStepAndTheFoldersBeforeItsBox) {
 
 TEST_F(SyncOrder, AStoppedSplitSyncsThePieceInProgressToo) {
   RecordingRunHost host;
-  host.onPump = [&](int pump) {
+  host.OnPump = [&](int pump) {
     if (pump == 3) RequestSplitStop(state);  // after the first step of the second piece
   };
   const ScopedSyncWatch watch = host.WatchSyncs();

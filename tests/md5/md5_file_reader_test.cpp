@@ -17,10 +17,10 @@
 namespace parvenel {
 namespace {
 
-using testing::RandomBytes;
-using testing::ReferenceMd5;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::RandomBytes;
+using test_support::ReferenceMd5;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 class Md5FileReaderTest : public ::testing::Test {
  protected:
@@ -140,7 +140,7 @@ TEST_F(Md5FileReaderTest, SparseFileOver4GiBMatchesTheReference) {
             static_cast<ssize_t>(tail.size()));
   ASSERT_EQ(::close(fd), 0);
 
-  EXPECT_EQ(Md5Hex(*reader_.Digest(path)), Md5Hex(testing::ReferenceMd5OfFile(path)));
+  EXPECT_EQ(Md5Hex(*reader_.Digest(path)), Md5Hex(test_support::ReferenceMd5OfFile(path)));
 #endif
 }
 

@@ -15,8 +15,8 @@
 namespace parvenel {
 namespace {
 
-using testing::RandomBytes;
-using testing::ReferenceMd5;
+using test_support::RandomBytes;
+using test_support::ReferenceMd5;
 
 // Feeds `message` in pieces of the given lengths; the last piece takes whatever is left.
 Md5Digest DigestInPieces(std::string_view message, const std::vector<size_t>& pieces) {

@@ -16,11 +16,11 @@
 namespace parvenel {
 namespace {
 
-using testing::CreateDirectories;
-using testing::FileSystemPath;
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CreateDirectories;
+using test_support::FileSystemPath;
+using test_support::ReadFile;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 // Thai and an emoji: in no ANSI code page, so only the wide calls reach this name.
 const std::string kWideName = "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2-\xF0\x9F\x98\x80.bin";

@@ -26,12 +26,12 @@
 namespace parvenel {
 namespace {
 
-using testing::CreateDirectories;
-using testing::ReadFile;
-using testing::RecordingRunHost;
-using testing::SortedNames;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CreateDirectories;
+using test_support::ReadFile;
+using test_support::RecordingRunHost;
+using test_support::SortedNames;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 constexpr int64_t kMiB = 1024 * 1024;
 // The separator that ends a result folder's name, as a regular expression.
@@ -57,7 +57,7 @@ class StartSplitTest : public ::testing::Test {
   }
 
   void WriteSource(size_t size) {
-    source = testing::RandomBytes(size, 7);
+    source = test_support::RandomBytes(size, 7);
     WriteFile(dir / "source", source);
   }
 
@@ -115,9 +115,9 @@ TEST_F(StartSplitTest, ChecksPlansWritesAndClosesWithTheSuccessBox) {
                                              "hide",
                                              "message 文件分割成功",
                                              "enable"};
-  EXPECT_EQ(host.events, expected);
-  EXPECT_EQ(host.messages.back().caption, "提示信息");
-  EXPECT_EQ(host.messages.back().icon, MessageIcon::kInformation);
+  EXPECT_EQ(host.Events, expected);
+  EXPECT_EQ(host.Messages.back().Caption, "提示信息");
+  EXPECT_EQ(host.Messages.back().Icon, MessageIcon::kInformation);
 }
 
 TEST_F(StartSplitTest, MissingSourceOrDestinationGiveTheirBoxesAndCreateNothing) {
@@ -139,9 +139,9 @@ TEST_F(StartSplitTest, MissingSourceOrDestinationGiveTheirBoxesAndCreateNothing)
     options.SourcePath = c.sourceText;
     options.DestinationPath = c.destinationText;
     EXPECT_EQ(StartSplit(options, state, refusing), SplitOutcome::kRefused);
-    EXPECT_EQ(refusing.events, std::vector<std::string>{"message " + c.message});
-    EXPECT_EQ(refusing.messages[0].caption, "错误提示");
-    EXPECT_EQ(refusing.messages[0].icon, MessageIcon::kError);
+    EXPECT_EQ(refusing.Events, std::vector<std::string>{"message " + c.message});
+    EXPECT_EQ(refusing.Messages[0].Caption, "错误提示");
+    EXPECT_EQ(refusing.Messages[0].Icon, MessageIcon::kError);
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
   EXPECT_EQ(SortedNames(dir.Path()), (std::vector<std::string>{"dest", "file", "source"}));
@@ -192,16 +192,16 @@ TEST_F(StartSplitTest, AStopEndsAfterTheStepWithTheStopBoxAndNoEmptyPiece) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stopAtPump);
     RecordingRunHost stopping;
-    stopping.onPump = [&](int pump) {
+    stopping.OnPump = [&](int pump) {
       if (pump == c.stopAtPump) RequestSplitStop(state);
     };
     EXPECT_EQ(StartSplit(options, state, stopping), c.outcome);
     EXPECT_EQ(PieceSizes(), c.pieceSizes);
-    EXPECT_EQ(stopping.messages.back().text,
+    EXPECT_EQ(stopping.Messages.back().Text,
               c.outcome == SplitOutcome::kStopped ? "文件分割已停止" : "文件分割成功");
-    EXPECT_EQ(stopping.messages.back().icon, MessageIcon::kInformation);
-    EXPECT_FALSE(stopping.progressVisible);
-    EXPECT_TRUE(stopping.startEnabled);
+    EXPECT_EQ(stopping.Messages.back().Icon, MessageIcon::kInformation);
+    EXPECT_FALSE(stopping.ProgressVisible);
+    EXPECT_TRUE(stopping.StartEnabled);
   }
 }
 
@@ -247,9 +247,9 @@ TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
     }
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
     EXPECT_EQ(PieceSizes(), c.pieceSizes);
-    EXPECT_TRUE(failing.messages.empty());
-    EXPECT_FALSE(failing.progressVisible);
-    EXPECT_EQ(failing.events.back(), "enable");
+    EXPECT_TRUE(failing.Messages.empty());
+    EXPECT_FALSE(failing.ProgressVisible);
+    EXPECT_EQ(failing.Events.back(), "enable");
   }
 }
 
@@ -270,11 +270,11 @@ TEST_F(StartSplitTest, AFailingPlanLeavesNoResultFolder) {
     EXPECT_THROW(StartSplit(options, state, host), FileError);
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
-  EXPECT_TRUE(host.events.empty());
+  EXPECT_TRUE(host.Events.empty());
 }
 
 TEST_F(StartSplitTest, PiecesOfRandomSplitsRejoinToTheSource) {
-  const std::string bytes = testing::RandomBytes(9 * kMiB + 3, 11);
+  const std::string bytes = test_support::RandomBytes(9 * kMiB + 3, 11);
   std::mt19937 random(2024);
   const auto pick = [&](int64_t low, int64_t high) {
     return std::uniform_int_distribution<int64_t>(low, high)(random);

@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 TempDir::TempDir() {
   namespace fs = std::filesystem;
@@ -88,9 +88,9 @@ std::string RandomBytes(size_t size, uint64_t seed) {
 
 std::vector<std::string> SortedNames(const std::string& folder) {
   std::vector<std::string> names;
-  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
+  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.Name);
   std::sort(names.begin(), names.end());
   return names;
 }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 class TempDir {
  public:
@@ -41,4 +41,4 @@ std::vector<std::string> SortedNames(const std::string& folder);
 // `size` bytes of a repeatable pseudo-random sequence chosen by `seed`.
 std::string RandomBytes(size_t size, uint64_t seed);
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

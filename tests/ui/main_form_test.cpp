@@ -10,7 +10,7 @@
 #include "ui/handler.h"
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 using ui::TFrm_Main;
@@ -156,11 +156,11 @@ TEST_F(WindowTest, AnExceptionFromAHandlerIsShownAndTheWindowGoesOn) {
   QTest::mouseClick(button, Qt::LeftButton);
   QTest::mouseClick(button, Qt::LeftButton);
 
-  ASSERT_EQ(desktop.messages.size(), 2u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("无法创建文件 /x/Part01."));
+  ASSERT_EQ(desktop.Messages.size(), 2u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("无法创建文件 /x/Part01."));
   // The test binary's file name is the application's title here.
-  EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("main_form_tests"));
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+  EXPECT_EQ(desktop.Messages[0].Caption, QStringLiteral("main_form_tests"));
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kError);
   QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
   EXPECT_EQ(ShownPanels(*window), QStringList{"Pnl_Together"});
 }
@@ -168,10 +168,10 @@ TEST_F(WindowTest, AnExceptionFromAHandlerIsShownAndTheWindowGoesOn) {
 TEST_F(WindowTest, ASilentAbortShowsNothing) {
   QPushButton* button = ThrowingButton(*window, [] { throw SilentAbort(); });
   QTest::mouseClick(button, Qt::LeftButton);
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.Messages.empty());
   QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
   EXPECT_EQ(ShownPanels(*window), QStringList{"Pnl_Encrypt"});
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

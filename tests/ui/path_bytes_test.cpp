@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "temp_dir.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 using ui::PathBytesOf;
@@ -84,4 +84,4 @@ TEST_F(PathLookupTest, FindsNothingWhenNoEntryOrTwoMatch) {
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

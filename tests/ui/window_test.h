@@ -11,7 +11,7 @@
 #include "ui/application.h"
 #include "ui/main_form.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 // The application object of the test binary, created by the shared test main.
 ui::Application& TestApplication();
@@ -36,4 +36,4 @@ class WindowTest : public ::testing::Test {
   ui::Desktop* previousDesktop_ = nullptr;
 };
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support
