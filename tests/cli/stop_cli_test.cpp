@@ -53,9 +53,29 @@ std::chrono::microseconds DurationOf(const std::vector<std::string>& arguments) 
                                                                started);
 }
 
-// A moment from the start of a run to a little past its end.
+// A moment from the start of a run to well past its end: about half the runs are stopped.
 std::chrono::microseconds RandomMoment(std::mt19937& random, std::chrono::microseconds duration) {
-  return std::chrono::microseconds(random() % (duration.count() * 5 / 4 + 1));
+  return std::chrono::microseconds(random() % (duration.count() * 2 + 1));
+}
+
+// Rounds go on until both outcomes were seen, so that a stop that no longer stops (or a run that
+// never gets to complete) fails the test; a slow machine takes more rounds than a quiet one.
+constexpr int kMinRounds = 10;
+constexpr int kMaxRounds = 40;
+
+struct Outcomes {
+  int Stopped = 0;
+  int Completed = 0;
+
+  // Whether to run round number `round` (from 0).
+  bool WantRound(int round) const {
+    return round < kMinRounds || (round < kMaxRounds && (Stopped == 0 || Completed == 0));
+  }
+};
+
+void ExpectBothSeen(const Outcomes& outcomes) {
+  EXPECT_GT(outcomes.Stopped, 0) << "no round was stopped";
+  EXPECT_GT(outcomes.Completed, 0) << "no round completed";
 }
 
 class StopCli : public ::testing::Test {
@@ -87,30 +107,31 @@ TEST_F(StopCli, AJoinStoppedOrCompletedAtRandomMomentsIsNeverHalfDone) {
   std::mt19937 random(17);
   const std::string whole = ReadFile(source);
   const auto duration = DurationOf({"join", "--output", output, pieces});
-  int stopped = 0;
-  for (int round = 0; round < 10; ++round) {
+  Outcomes outcomes;
+  for (int round = 0; outcomes.WantRound(round); ++round) {
     WriteEarlierOutput();
     const auto delay = RandomMoment(random, duration);
     SCOPED_TRACE(std::to_string(delay.count()) + " us");
     const int status = ExitStatusWhenSignalled({"join", "--output", output, pieces}, SIGINT, delay);
     if (status == 130) {
-      ++stopped;
+      ++outcomes.Stopped;
       EXPECT_EQ(ReadFile(output), "earlier output");
     } else {
+      ++outcomes.Completed;
       EXPECT_EQ(status, 0);
       EXPECT_TRUE(ReadFile(output) == whole);
     }
     ExpectOnlyTheOutputBeside();
   }
-  RecordProperty("stopped", stopped);
+  ExpectBothSeen(outcomes);
 }
 
 TEST_F(StopCli, ASplitStoppedAtRandomMomentsLeavesWholePiecesOfTheSourceAndNoEmptyOne) {
   std::mt19937 random(29);
   const std::string whole = ReadFile(source);
   const auto duration = DurationOf({"split", "--size", "4MB", source, outputs.Path()});
-  int stopped = 0;
-  for (int round = 0; round < 10; ++round) {
+  Outcomes outcomes;
+  for (int round = 0; outcomes.WantRound(round); ++round) {
     const auto delay = RandomMoment(random, duration);
     SCOPED_TRACE(std::to_string(delay.count()) + " us");
     TempDir into;
@@ -126,14 +147,15 @@ TEST_F(StopCli, ASplitStoppedAtRandomMomentsLeavesWholePiecesOfTheSourceAndNoEmp
       }
     }
     if (status == 130) {
-      ++stopped;
+      ++outcomes.Stopped;
       EXPECT_TRUE(whole.compare(0, written.size(), written) == 0) << "not a prefix";
     } else {
+      ++outcomes.Completed;
       EXPECT_EQ(status, 0);
       EXPECT_TRUE(written == whole);
     }
   }
-  RecordProperty("stopped", stopped);
+  ExpectBothSeen(outcomes);
 }
 
 TEST_F(StopCli, TermAndHangUpStopAJoinAsCtrlCDoesAndKillLeavesNothing) {
