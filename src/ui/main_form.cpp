@@ -93,6 +93,8 @@ TFrm_Main::TFrm_Main(Desktop& desktop, QWidget* parent) : QWidget(parent), deskt
   BuildChecksumPanel();
   BuildHelpPanel();
   BuildAboutPanel();
+  // Once only: FormCreate may run again, and must not wire the drops a second time.
+  InstallDropHandlers();
   FormCreate();
   DescribeForScreenReaders();
 }
@@ -155,7 +157,6 @@ void TFrm_Main::FormCreate() {
   CentreOnScreen();
   StatusBar1->SetPanelText(
       0, QStringLiteral("  ") + QString::fromStdString(LocalTimeText("%Y-%m-%d")));
-  InstallDropHandlers();
   edt_path->clear();
   edt_path->resize(edt_path->width(), 25);
   LayGaugeInStatusBar(Gauge2);

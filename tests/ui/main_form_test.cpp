@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTest>
 #include <stdexcept>
+#include <vector>
 
 #include "run/silent_abort.h"
 #include "ui/handler.h"
@@ -70,6 +71,17 @@ TEST_F(WindowTest, StartUpCentresTheWindowOnItsScreen) {
   EXPECT_EQ(outer.x() - screen.x(), (screen.width() - outer.width()) / 2);
   EXPECT_EQ(outer.y() - screen.y(), (screen.height() - outer.height()) / 2);
   EXPECT_EQ(window->size(), QSize(452, 329));
+}
+
+TEST_F(WindowTest, StartUpAgainWiresNothingTwice) {
+  // The drop boxes' filters, and the window's offer of a copy to every drag, are children.
+  const auto childCounts = [this] {
+    return std::vector<qsizetype>{window->children().size(), window->edt_path->children().size(),
+                                  window->edt_src->children().size()};
+  };
+  const std::vector<qsizetype> before = childCounts();
+  window->FormCreate();
+  EXPECT_EQ(childCounts(), before);
 }
 
 struct NavigationCase {
