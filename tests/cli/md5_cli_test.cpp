@@ -100,8 +100,8 @@ TEST_F(Md5CliTest, TextReachesTheProgramAsUtf8) {
                 "46a3cbc4b08f8b44ad72c78b0733fe66"}};
   for (const auto& c : cases) {
     const CommandResult result = RunCli({"md5", "--text", c.text});
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.out, std::string(c.digest) + "\n");
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Out, std::string(c.digest) + "\n");
   }
 }
 
@@ -109,14 +109,14 @@ TEST_F(Md5CliTest, NamesOutsideTheCodePageAndUnreadableFiles) {
   const std::string wide = Write("\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2.bin", "abc");
   const std::string missing = dir_ / "missing";
   const CommandResult result = RunCli({"md5", "--grouped", wide, missing, dir_.Path()});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.out.find("90015098-3CD24FB0-D6963F7D-28E17F72  "), std::string::npos);
-  EXPECT_NE(result.out.find("\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2.bin\n"), std::string::npos);
-  const size_t firstEnd = result.err.find('\n');
-  ASSERT_NE(firstEnd, std::string::npos) << result.err;
-  EXPECT_TRUE(result.err.substr(0, firstEnd).ends_with(": " + missing)) << result.err;
-  EXPECT_TRUE(result.err.ends_with(": " + dir_.Path() + "\n")) << result.err;
-  EXPECT_EQ(result.err.rfind("parvenel-cli: ", 0), 0u) << result.err;
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_NE(result.Out.find("90015098-3CD24FB0-D6963F7D-28E17F72  "), std::string::npos);
+  EXPECT_NE(result.Out.find("\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2.bin\n"), std::string::npos);
+  const size_t firstEnd = result.Err.find('\n');
+  ASSERT_NE(firstEnd, std::string::npos) << result.Err;
+  EXPECT_TRUE(result.Err.substr(0, firstEnd).ends_with(": " + missing)) << result.Err;
+  EXPECT_TRUE(result.Err.ends_with(": " + dir_.Path() + "\n")) << result.Err;
+  EXPECT_EQ(result.Err.rfind("parvenel-cli: ", 0), 0u) << result.Err;
 }
 #endif
 

@@ -68,7 +68,7 @@ TEST(ListFolderFiles, LeavesOutHiddenFilesButNotSystemFiles) {
   for (const std::string& folder : {dir.Path(), dir.Path() + "\\", dir.Path() + "/"}) {
     PieceList list;
     ListFolderFiles(folder, list);
-    EXPECT_EQ(Sorted(list.names), (std::vector<std::string>{"Part01", "Part02", "Part03"}))
+    EXPECT_EQ(Sorted(list.Names), (std::vector<std::string>{"Part01", "Part02", "Part03"}))
         << folder;
   }
   for (const auto& file : files) {
@@ -83,8 +83,8 @@ TEST(ListFolderFiles, AnEmptyFolderTextNeverListsTheDrivesRoot) {
   for (const std::string& folder : {std::string(), std::string("\\"), std::string("/")}) {
     PieceList list{{"stale"}, 0};
     ListFolderFiles(folder, list);
-    EXPECT_TRUE(list.names.empty()) << folder;
-    EXPECT_EQ(list.folder.size(), 1u) << folder;
+    EXPECT_TRUE(list.Names.empty()) << folder;
+    EXPECT_EQ(list.Folder.size(), 1u) << folder;
   }
 }
 #endif
