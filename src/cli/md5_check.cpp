@@ -14,8 +14,8 @@ namespace parvenel::cli {
 namespace {
 
 struct CheckCounts {
-  int64_t unreadable = 0;
-  int64_t mismatched = 0;
+  int64_t Unreadable = 0;
+  int64_t Mismatched = 0;
 };
 
 // md5sum's summary warning, "WARNING: 1 line is ..." or "WARNING: 2 lines are ...".
@@ -31,10 +31,10 @@ void ReportEntry(const ChecksumEntry& entry, const FileDigest& result, CheckRepo
     // Standard error flushes standard output first: the two stay in order on one terminal.
     std::cerr << "parvenel-cli: " << result.Error << '\n';
     if (lines) std::cout << ReportedName(entry.Name) << ": FAILED open or read\n";
-    ++counts.unreadable;
+    ++counts.Unreadable;
   } else if (*result.Digest != entry.Digest) {
     if (lines) std::cout << ReportedName(entry.Name) << ": FAILED\n";
-    ++counts.mismatched;
+    ++counts.Mismatched;
   } else if (report == CheckReport::kAll) {
     std::cout << ReportedName(entry.Name) << ": OK\n";
   }
@@ -71,8 +71,8 @@ bool CheckList(ChecksumListFile& list, TerminalRunHost& host, const bool& stop, 
 
 void WarnAfterList(const ChecksumListText& text, const CheckCounts& counts) {
   Warn(text.ImproperLines(), "line is improperly formatted", "lines are improperly formatted");
-  Warn(counts.unreadable, "listed file could not be read", "listed files could not be read");
-  Warn(counts.mismatched, "computed checksum did NOT match", "computed checksums did NOT match");
+  Warn(counts.Unreadable, "listed file could not be read", "listed files could not be read");
+  Warn(counts.Mismatched, "computed checksum did NOT match", "computed checksums did NOT match");
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ int CheckLists(const std::vector<std::string>& lists, const CheckOptions& option
       }
       if (options.Report != CheckReport::kStatusOnly) WarnAfterList(text, counts);
       const bool improperFails = options.Strict && text.ImproperLines() > 0;
-      if (counts.unreadable + counts.mismatched > 0 || improperFails) status = kExitError;
+      if (counts.Unreadable + counts.Mismatched > 0 || improperFails) status = kExitError;
     } catch (const FileError& error) {
       if (host.Stopped()) return host.StoppedExitStatus();
       std::cerr << "parvenel-cli: " << error.what() << '\n';

@@ -16,13 +16,13 @@ namespace parvenel::cli {
 namespace {
 
 struct Md5Options {
-  std::vector<std::string> files;
-  std::string text;
-  bool grouped = false;
-  bool check = false;
-  bool quiet = false;
-  bool status = false;
-  bool strict = false;
+  std::vector<std::string> Files;
+  std::string Text;
+  bool Grouped = false;
+  bool Check = false;
+  bool Quiet = false;
+  bool Status = false;
+  bool Strict = false;
 };
 
 // Like md5sum, a file that cannot be read is reported and the others are still digested; the
@@ -32,11 +32,11 @@ int PrintFileDigests(const Md5Options& options) {
   TerminalRunHost host(stop, "files");
   int status = kExitSuccess;
   const bool finished =
-      DigestInOrder(options.files, host, stop, [&](size_t index, const FileDigest& result) {
-        const std::string& file = options.files[index];
+      DigestInOrder(options.Files, host, stop, [&](size_t index, const FileDigest& result) {
+        const std::string& file = options.Files[index];
         if (result.Digest) {
           const Md5Digest& digest = *result.Digest;
-          std::cout << ChecksumLine(options.grouped ? GroupedDigestText(digest) : Md5Hex(digest),
+          std::cout << ChecksumLine(options.Grouped ? GroupedDigestText(digest) : Md5Hex(digest),
                                     file)
                     << '\n';
         } else {
@@ -49,8 +49,8 @@ int PrintFileDigests(const Md5Options& options) {
 }
 
 CheckReport ReportOf(const Md5Options& options) {
-  if (options.status) return CheckReport::kStatusOnly;
-  return options.quiet ? CheckReport::kFailures : CheckReport::kAll;
+  if (options.Status) return CheckReport::kStatusOnly;
+  return options.Quiet ? CheckReport::kFailures : CheckReport::kAll;
 }
 
 }  // namespace
@@ -63,40 +63,40 @@ void AddMd5Command(CLI::App& app, int& exitStatus) {
       "       md5 --text TEXT");
   const auto options = std::make_shared<Md5Options>();
   CLI::Option* grouped = md5->add_flag(
-      "--grouped", options->grouped,
+      "--grouped", options->Grouped,
       "Print the checksum in upper case as four groups of eight digits, as the window does");
 
   // Not in an option group: CLI11 gives a group's positionals nothing after "--".
   CLI::Option* files = md5->add_option(
-      "FILE", options->files, "Files to digest, one line each (with --check: checksum lists)");
+      "FILE", options->Files, "Files to digest, one line each (with --check: checksum lists)");
   CLI::Option* text =
-      md5->add_option("--text", options->text, "Print the digest of this text's bytes instead")
+      md5->add_option("--text", options->Text, "Print the digest of this text's bytes instead")
           ->excludes(grouped)
           ->excludes(files);
   CLI::Option* check =
-      md5->add_flag("--check", options->check,
+      md5->add_flag("--check", options->Check,
                     "Read checksum lists in md5sum's formats and check the files they name")
           ->excludes(grouped)
           ->excludes(text);
   CLI::Option* quiet =
-      md5->add_flag("--quiet", options->quiet, "With --check: print no line for a file that is OK")
+      md5->add_flag("--quiet", options->Quiet, "With --check: print no line for a file that is OK")
           ->needs(check);
-  md5->add_flag("--status", options->status,
+  md5->add_flag("--status", options->Status,
                 "With --check: print no lines, only the exit status tells")
       ->needs(check)
       ->excludes(quiet);
-  md5->add_flag("--strict", options->strict,
+  md5->add_flag("--strict", options->Strict,
                 "With --check: fail when a line is improperly formatted, as md5sum --strict does")
       ->needs(check);
 
   md5->callback([options, files, text, &exitStatus] {
     if (files->count() == 0 && text->count() == 0) {
-      throw CLI::RequiredError(options->check ? "LIST" : "FILE or --text");
+      throw CLI::RequiredError(options->Check ? "LIST" : "FILE or --text");
     }
-    if (options->check) {
-      exitStatus = CheckLists(options->files, {ReportOf(*options), options->strict});
-    } else if (options->files.empty()) {
-      std::cout << Md5HexOfText(options->text) << '\n';
+    if (options->Check) {
+      exitStatus = CheckLists(options->Files, {ReportOf(*options), options->Strict});
+    } else if (options->Files.empty()) {
+      std::cout << Md5HexOfText(options->Text) << '\n';
       exitStatus = kExitSuccess;
     } else {
       exitStatus = PrintFileDigests(*options);

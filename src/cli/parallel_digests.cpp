@@ -11,42 +11,42 @@ namespace parvenel::cli {
 namespace digests {
 
 Work::Work(std::vector<std::string> files, unsigned hashers)
-    : paths(std::move(files)), hasherStreams(hashers), chunks(kMaxChunks), results(paths.size()) {
-  for (size_t i = 0; i < chunks.size(); ++i) {
-    chunks[i].bytes = arena.Data() + i * kChunkBytes;
-    freeChunks.push_back(&chunks[chunks.size() - 1 - i]);
+    : Paths(std::move(files)), HasherStreams(hashers), Chunks(kMaxChunks), Results(Paths.size()) {
+  for (size_t i = 0; i < Chunks.size(); ++i) {
+    Chunks[i].Bytes = Arena.Data() + i * kChunkBytes;
+    FreeChunks.push_back(&Chunks[Chunks.size() - 1 - i]);
   }
   std::map<std::string, size_t> deviceIndex;
-  for (size_t file = 0; file < paths.size(); ++file) {
+  for (size_t file = 0; file < Paths.size(); ++file) {
     const auto [place, added] =
-        deviceIndex.try_emplace(StorageDeviceOf(paths[file]), devices.size());
-    if (added) devices.emplace_back();
-    devices[place->second].files.push_back(file);
+        deviceIndex.try_emplace(StorageDeviceOf(Paths[file]), Devices.size());
+    if (added) Devices.emplace_back();
+    Devices[place->second].Files.push_back(file);
   }
   // Each device gets its share of the streams, so that one device's many files do not keep
   // another's reads waiting.
-  streamsPerDevice = std::max<size_t>(1, kMaxStreams / std::max<size_t>(1, devices.size()));
-  const size_t open = std::min(kMaxStreams, paths.size());
-  lanesPerHasher = std::min(kernels.MaxLanes(), (open + hashers - 1) / std::max(1u, hashers));
-  unopened = paths.size();
+  StreamsPerDevice = std::max<size_t>(1, kMaxStreams / std::max<size_t>(1, Devices.size()));
+  const size_t open = std::min(kMaxStreams, Paths.size());
+  LanesPerHasher = std::min(Kernels.MaxLanes(), (open + hashers - 1) / std::max(1u, hashers));
+  Unopened = Paths.size();
 }
 
 Chunk* Work::TakeFreeChunk() {
-  if (freeChunks.empty()) return nullptr;
-  Chunk* chunk = freeChunks.back();
-  freeChunks.pop_back();
+  if (FreeChunks.empty()) return nullptr;
+  Chunk* chunk = FreeChunks.back();
+  FreeChunks.pop_back();
   return chunk;
 }
 
 void Work::Recycle(Chunk* chunk) {
-  chunk->size = 0;
-  chunk->hashed = 0;
-  freeChunks.push_back(chunk);
+  chunk->Size = 0;
+  chunk->Hashed = 0;
+  FreeChunks.push_back(chunk);
 }
 
 void Work::Post(size_t file, FileDigest result) {
-  results[file] = std::move(result);
-  ++arrivedCount;
+  Results[file] = std::move(result);
+  ++ArrivedCount;
 }
 
 }  // namespace digests
@@ -56,7 +56,7 @@ unsigned WorkersPerCore() { return UsableCores(); }
 ParallelDigests::ParallelDigests(std::vector<std::string> paths, unsigned workers) {
   const size_t hashers = std::min<size_t>(std::max(1u, workers), paths.size());
   work_ = std::make_shared<digests::Work>(std::move(paths), static_cast<unsigned>(hashers));
-  for (digests::Device& device : work_->devices) {
+  for (digests::Device& device : work_->Devices) {
     threads_.emplace_back(digests::ReadDevice, work_, std::ref(device));
   }
   for (size_t hasher = 0; hasher < hashers; ++hasher) {
@@ -67,11 +67,11 @@ ParallelDigests::ParallelDigests(std::vector<std::string> paths, unsigned worker
 ParallelDigests::~ParallelDigests() {
   bool allArrived;
   {
-    const std::lock_guard lock(work_->mutex);
-    work_->stopping = true;
+    const std::lock_guard lock(work_->Mutex);
+    work_->Stopping = true;
     allArrived = work_->AllArrived();
   }
-  work_->changed.notify_all();
+  work_->Changed.notify_all();
   for (std::thread& thread : threads_) {
     if (allArrived) {
       thread.join();
@@ -82,14 +82,14 @@ ParallelDigests::~ParallelDigests() {
 }
 
 const FileDigest* ParallelDigests::WaitFor(size_t index, std::chrono::milliseconds timeout) {
-  std::unique_lock lock(work_->mutex);
+  std::unique_lock lock(work_->Mutex);
   const bool arrived =
-      work_->changed.wait_for(lock, timeout, [&] { return work_->results[index].has_value(); });
-  return arrived ? &*work_->results[index] : nullptr;
+      work_->Changed.wait_for(lock, timeout, [&] { return work_->Results[index].has_value(); });
+  return arrived ? &*work_->Results[index] : nullptr;
 }
 
 int64_t ParallelDigests::BytesRead() const {
-  return work_->bytesRead.load(std::memory_order_relaxed);
+  return work_->BytesRead.load(std::memory_order_relaxed);
 }
 
 }  // namespace parvenel::cli

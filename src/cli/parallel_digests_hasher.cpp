@@ -22,34 +22,34 @@ constexpr size_t kSliceBlocks = 1024;
 constexpr auto kFillWait = std::chrono::milliseconds(10);
 
 size_t WholeBlocksAtHand(const Stream& stream) {
-  if (stream.chunks.empty()) return 0;
-  const Chunk& front = *stream.chunks.front();
-  return (front.size - front.hashed) / 64;
+  if (stream.Chunks.empty()) return 0;
+  const Chunk& front = *stream.Chunks.front();
+  return (front.Size - front.Hashed) / 64;
 }
 
 // Read to its end and hashed but for the last partial block, or failed.
 bool Finishable(const Stream& stream) {
-  if (!stream.allRead) return false;
-  if (!stream.error.empty()) return true;
-  return stream.chunks.empty() || (stream.chunks.size() == 1 && WholeBlocksAtHand(stream) == 0);
+  if (!stream.AllRead) return false;
+  if (!stream.Error.empty()) return true;
+  return stream.Chunks.empty() || (stream.Chunks.size() == 1 && WholeBlocksAtHand(stream) == 0);
 }
 
 // Posts the stream's result: its digest, the tail fed through the scalar code, or its error.
 void Finish(Work& work, Stream& stream) {
   FileDigest result;
-  if (stream.error.empty()) {
-    if (!stream.chunks.empty()) {
-      const Chunk& last = *stream.chunks.front();
-      Md5Feed(stream.state, last.bytes + last.hashed,
-              static_cast<uint32_t>(last.size - last.hashed));
+  if (stream.Error.empty()) {
+    if (!stream.Chunks.empty()) {
+      const Chunk& last = *stream.Chunks.front();
+      Md5Feed(stream.State, last.Bytes + last.Hashed,
+              static_cast<uint32_t>(last.Size - last.Hashed));
     }
-    result.Digest = Md5Finish(stream.state);
+    result.Digest = Md5Finish(stream.State);
   } else {
-    result.Error = std::move(stream.error);
+    result.Error = std::move(stream.Error);
   }
-  for (Chunk* chunk : stream.chunks) work.Recycle(chunk);
-  stream.chunks.clear();
-  work.Post(stream.file, std::move(result));
+  for (Chunk* chunk : stream.Chunks) work.Recycle(chunk);
+  stream.Chunks.clear();
+  work.Post(stream.Index, std::move(result));
 }
 
 // Finishes what can be finished; returns whether any was.
@@ -66,30 +66,30 @@ bool FinishEnded(Work& work, std::vector<std::unique_ptr<Stream>>& streams) {
 // Up to the chosen kernel's lanes of the streams with whole blocks at hand, the earliest files
 // first (their lines are printed first), and the blocks every one of them has, at most `most`.
 struct Slice {
-  const Md5LaneKernel* kernel = nullptr;
-  std::vector<Stream*> streams;
-  std::vector<Md5Lane> lanes;
-  size_t blocks = 0;
-  size_t ready = 0;  // streams with whole blocks at hand, in the lanes or not
+  const Md5LaneKernel* Kernel = nullptr;
+  std::vector<Stream*> Streams;
+  std::vector<Md5Lane> Lanes;
+  size_t Blocks = 0;
+  size_t Ready = 0;  // streams with whole blocks at hand, in the lanes or not
 };
 
 Slice NextSlice(const Work& work, const std::vector<std::unique_ptr<Stream>>& streams,
                 size_t most) {
   Slice slice;
   for (const std::unique_ptr<Stream>& stream : streams) {
-    if (WholeBlocksAtHand(*stream) > 0) slice.streams.push_back(stream.get());
+    if (WholeBlocksAtHand(*stream) > 0) slice.Streams.push_back(stream.get());
   }
-  slice.ready = slice.streams.size();
-  if (slice.ready == 0) return slice;
-  std::sort(slice.streams.begin(), slice.streams.end(),
-            [](const Stream* a, const Stream* b) { return a->file < b->file; });
-  slice.kernel = &work.kernels.For(slice.ready);
-  slice.streams.resize(std::min(slice.ready, slice.kernel->Lanes));
-  slice.blocks = most;
-  for (Stream* stream : slice.streams) {
-    const Chunk& front = *stream->chunks.front();
-    slice.lanes.push_back({&stream->state, front.bytes + front.hashed});
-    slice.blocks = std::min(slice.blocks, WholeBlocksAtHand(*stream));
+  slice.Ready = slice.Streams.size();
+  if (slice.Ready == 0) return slice;
+  std::sort(slice.Streams.begin(), slice.Streams.end(),
+            [](const Stream* a, const Stream* b) { return a->Index < b->Index; });
+  slice.Kernel = &work.Kernels.For(slice.Ready);
+  slice.Streams.resize(std::min(slice.Ready, slice.Kernel->Lanes));
+  slice.Blocks = most;
+  for (Stream* stream : slice.Streams) {
+    const Chunk& front = *stream->Chunks.front();
+    slice.Lanes.push_back({&stream->State, front.Bytes + front.Hashed});
+    slice.Blocks = std::min(slice.Blocks, WholeBlocksAtHand(*stream));
   }
   return slice;
 }
@@ -97,18 +97,18 @@ Slice NextSlice(const Work& work, const std::vector<std::unique_ptr<Stream>>& st
 // Whether the lanes are as full as the hasher may expect: all its share of the open streams, or
 // every stream it has (before its first hashing, only once no file is left to be opened).
 bool LanesFilled(const Work& work, size_t ready, size_t streams, bool begun) {
-  return ready >= work.lanesPerHasher || (ready == streams && (begun || work.unopened == 0));
+  return ready >= work.LanesPerHasher || (ready == streams && (begun || work.Unopened == 0));
 }
 
 // Counts the slice's blocks as hashed and hands back the chunks it used up; returns whether any.
 bool Account(Work& work, const Slice& slice) {
   bool freed = false;
-  for (Stream* stream : slice.streams) {
-    Chunk& front = *stream->chunks.front();
-    front.hashed += 64 * slice.blocks;
-    if (front.hashed == front.size) {
-      work.Recycle(stream->chunks.front());
-      stream->chunks.pop_front();
+  for (Stream* stream : slice.Streams) {
+    Chunk& front = *stream->Chunks.front();
+    front.Hashed += 64 * slice.Blocks;
+    if (front.Hashed == front.Size) {
+      work.Recycle(stream->Chunks.front());
+      stream->Chunks.pop_front();
       freed = true;
     }
   }
@@ -118,22 +118,22 @@ bool Account(Work& work, const Slice& slice) {
 }  // namespace
 
 void HashStreams(const std::shared_ptr<Work>& work, size_t hasher) {
-  std::vector<std::unique_ptr<Stream>>& streams = work->hasherStreams[hasher];
+  std::vector<std::unique_ptr<Stream>>& streams = work->HasherStreams[hasher];
   using Clock = std::chrono::steady_clock;
   Clock::time_point fillingSince{};  // the epoch while the lanes do not wait to be filled
   bool begun = false;
-  Lock lock(work->mutex);
-  while (!work->stopping) {
-    if (FinishEnded(*work, streams)) work->changed.notify_all();
+  Lock lock(work->Mutex);
+  while (!work->Stopping) {
+    if (FinishEnded(*work, streams)) work->Changed.notify_all();
     Slice slice = NextSlice(*work, streams, kSliceBlocks);
-    if (slice.kernel == nullptr) {
+    if (slice.Kernel == nullptr) {
       if (work->AllArrived()) return;
-      work->changed.wait(lock);
+      work->Changed.wait(lock);
       continue;
     }
-    if (!LanesFilled(*work, slice.ready, streams.size(), begun)) {
+    if (!LanesFilled(*work, slice.Ready, streams.size(), begun)) {
       if (fillingSince == Clock::time_point{}) fillingSince = Clock::now();
-      if (work->changed.wait_until(lock, fillingSince + kFillWait) == std::cv_status::no_timeout) {
+      if (work->Changed.wait_until(lock, fillingSince + kFillWait) == std::cv_status::no_timeout) {
         continue;
       }
       slice = NextSlice(*work, streams, SIZE_MAX);
@@ -141,9 +141,9 @@ void HashStreams(const std::shared_ptr<Work>& work, size_t hasher) {
     fillingSince = {};
     begun = true;
     lock.unlock();
-    Md5FeedLanes(*slice.kernel, slice.lanes, slice.blocks);
+    Md5FeedLanes(*slice.Kernel, slice.Lanes, slice.Blocks);
     lock.lock();
-    if (Account(*work, slice)) work->changed.notify_all();
+    if (Account(*work, slice)) work->Changed.notify_all();
   }
 }
 

@@ -1,6 +1,6 @@
 // What the threads of ParallelDigests share: the files, their streams between the device readers
 // and the hashers, the pool of read buffers, and the results. Everything marked so is under
-// `mutex`; `changed` is told whenever any of it changes.
+// `Mutex`; `Changed` is told whenever any of it changes.
 #pragma once
 
 #include <atomic>
@@ -36,62 +36,62 @@ inline constexpr size_t kMaxChunks = 3 * kMaxStreams;
 
 // kChunkBytes of the arena.
 struct Chunk {
-  uint8_t* bytes = nullptr;
-  size_t size = 0;    // bytes read into it
-  size_t hashed = 0;  // of those, folded into the stream's state
+  uint8_t* Bytes = nullptr;
+  size_t Size = 0;    // bytes read into it
+  size_t Hashed = 0;  // of those, folded into the stream's state
 };
 
 // One file between its opening and its result.
 struct Stream {
-  size_t file = 0;            // its index in the paths
-  File reading;               // the reader's alone: open until all is read
-  int64_t reportedSize = 0;   // the reader's alone
-  int64_t bytesRead = 0;      // the reader's alone
-  Md5State state;             // the hasher's alone
-  std::deque<Chunk*> chunks;  // under mutex: read, not all hashed, in file order
-  bool allRead = false;       // under mutex: no more chunks come
-  std::string error;          // under mutex: why no more come, when a read failed
+  size_t Index = 0;           // its index in the paths
+  File Reading;               // the reader's alone: open until all is read
+  int64_t ReportedSize = 0;   // the reader's alone
+  int64_t BytesRead = 0;      // the reader's alone
+  Md5State State;             // the hasher's alone
+  std::deque<Chunk*> Chunks;  // under Mutex: read, not all hashed, in file order
+  bool AllRead = false;       // under Mutex: no more chunks come
+  std::string Error;          // under Mutex: why no more come, when a read failed
 };
 
 // The files of one device, read by one thread in the files' order.
 struct Device {
-  std::vector<size_t> files;
-  size_t nextFile = 0;               // under mutex: the next to open
-  std::vector<Stream*> reading;      // under mutex: opened and not all read, in file order
-  const Stream* lastRead = nullptr;  // under mutex: the stream the last chunk was read for
+  std::vector<size_t> Files;
+  size_t NextFile = 0;               // under Mutex: the next to open
+  std::vector<Stream*> Reading;      // under Mutex: opened and not all read, in file order
+  const Stream* LastRead = nullptr;  // under Mutex: the stream the last chunk was read for
 };
 
 struct Work {
   Work(std::vector<std::string> files, unsigned hashers);
 
-  // A chunk for the next read, or null when all are in use. Under mutex.
+  // A chunk for the next read, or null when all are in use. Under Mutex.
   Chunk* TakeFreeChunk();
-  // Hands a chunk back for other reads. Under mutex.
+  // Hands a chunk back for other reads. Under Mutex.
   void Recycle(Chunk* chunk);
-  // Records the file's result. Under mutex.
+  // Records the file's result. Under Mutex.
   void Post(size_t file, FileDigest result);
-  bool AllArrived() const { return arrivedCount == paths.size(); }  // under mutex
+  bool AllArrived() const { return ArrivedCount == Paths.size(); }  // under Mutex
 
-  const std::vector<std::string> paths;
-  const Md5Kernels kernels;
-  std::atomic<int64_t> bytesRead = 0;
-  std::atomic<bool> stopping = false;
+  const std::vector<std::string> Paths;
+  const Md5Kernels Kernels;
+  std::atomic<int64_t> BytesRead = 0;
+  std::atomic<bool> Stopping = false;
 
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<Device> devices;
-  size_t streamsPerDevice = 0;
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  std::vector<Device> Devices;
+  size_t StreamsPerDevice = 0;
   // The streams a hasher may expect to hash together: its share of those open at once.
-  size_t lanesPerHasher = 0;
-  size_t unopened = 0;  // under mutex: files no device has opened yet
-  // Under mutex: the streams of each hasher, which owns them until their results are posted.
-  std::vector<std::vector<std::unique_ptr<Stream>>> hasherStreams;
-  BufferArena arena{kMaxChunks * kChunkBytes};
-  std::vector<Chunk> chunks;
-  // Under mutex. Taken last in, first out: the chunks used again are those already touched.
-  std::vector<Chunk*> freeChunks;
-  std::vector<std::optional<FileDigest>> results;  // under mutex: each set once, when it is in
-  size_t arrivedCount = 0;                         // under mutex
+  size_t LanesPerHasher = 0;
+  size_t Unopened = 0;  // under Mutex: files no device has opened yet
+  // Under Mutex: the streams of each hasher, which owns them until their results are posted.
+  std::vector<std::vector<std::unique_ptr<Stream>>> HasherStreams;
+  BufferArena Arena{kMaxChunks * kChunkBytes};
+  std::vector<Chunk> Chunks;
+  // Under Mutex. Taken last in, first out: the chunks used again are those already touched.
+  std::vector<Chunk*> FreeChunks;
+  std::vector<std::optional<FileDigest>> Results;  // under Mutex: each set once, when it is in
+  size_t ArrivedCount = 0;                         // under Mutex
 };
 
 // The thread of one device: opens its files in order and reads them in runs, one at a time.

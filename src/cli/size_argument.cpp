@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "split/split_options.h"
+
 namespace parvenel::cli {
 
 namespace {
-
-constexpr std::string_view kUnits[] = {"Byte", "KB", "MB"};
-constexpr std::string_view kDefaultUnit = "MB";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -24,7 +23,7 @@ std::optional<SizeArgument> ParseSizeArgument(std::string_view text) {
     if (value > kMaxSizeValue) return std::nullopt;
   }
   const std::string_view unit = digits == text.size() ? kDefaultUnit : text.substr(digits);
-  if (value < 1 || std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) {
+  if (value < kMinSizeValue || UnitMultiplier(unit) == 0) {
     return std::nullopt;
   }
   return SizeArgument{value, std::string(unit)};

@@ -9,16 +9,14 @@
 
 namespace parvenel::cli {
 
-inline constexpr int64_t kMaxSizeValue = 999999;
-
 struct SizeArgument {
-  int64_t Value;     // 1 to kMaxSizeValue
-  std::string Unit;  // "Byte", "KB" or "MB"
+  int64_t Value;     // kMinSizeValue to kMaxSizeValue
+  std::string Unit;  // one of kSizeUnits' texts
 };
 
-// "10", "10MB", "3KB", "512Byte": decimal digits, then the unit right after them, "MB" when
-// there is none. Nothing for any other text: a sign, a blank, another unit or spelling, a number
-// outside 1 to kMaxSizeValue.
+// "10", "10MB", "3KB", "512Byte": decimal digits, then the unit right after them, kDefaultUnit
+// when there is none (split/split_options.h). Nothing for any other text: a sign, a blank,
+// another unit or spelling, a number outside kMinSizeValue to kMaxSizeValue.
 std::optional<SizeArgument> ParseSizeArgument(std::string_view text);
 
 }  // namespace parvenel::cli

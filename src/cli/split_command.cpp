@@ -1,4 +1,3 @@
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -7,8 +6,8 @@
 #include "commands.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
-#include "run/silent_abort.h"
 #include "size_argument.h"
+#include "split/split_options.h"
 #include "split/split_start.h"
 #include "sums_list.h"
 #include "terminal_run_host.h"
@@ -17,59 +16,54 @@ namespace parvenel::cli {
 
 namespace {
 
-constexpr int kMaxCountValue = 1000;
-
 struct SplitArguments {
-  std::string size;
-  int count = 0;
-  std::string source;
-  std::string destination;
-  std::optional<std::string> sums;  // the list to write, with --sums
+  std::string Size;
+  int Count = 0;
+  std::string Source;
+  std::string Destination;
+  std::optional<std::string> Sums;  // the list to write, with --sums
 };
 
-std::string CheckSize(const std::string& text) {
-  return ParseSizeArgument(text) ? ""
-                                 : "expected N[Byte|KB|MB] with N from 1 to 999999, got " + text;
+// "N[Byte|KB|MB]".
+std::string SizeForm() {
+  std::string units;
+  for (const SizeUnit& unit : kSizeUnits) {
+    units += (units.empty() ? "" : "|") + std::string(unit.Text);
+  }
+  return "N[" + units + "]";
 }
 
-// The terminal host, printing the result folder right after the plan's line so that scripts
-// find it on the second line. The folder is made after the plan is shown, and exists once the
-// writer shows its gauge.
-class SplitTerminalHost : public TerminalRunHost {
- public:
-  explicit SplitTerminalHost(SplitState& state)
-      : TerminalRunHost(state.StopSplit, "pieces"), state_(state) {}
+template <typename Number>
+std::string RangeText(Number minimum, Number maximum) {
+  return std::to_string(minimum) + ".." + std::to_string(maximum);
+}
 
-  void ShowProgress() override {
-    const std::string& folder = state_.ResultDir;
-    std::cout << folder.substr(0, folder.size() > 1 ? folder.size() - 1 : 1) << std::endl;
-    TerminalRunHost::ShowProgress();
-  }
-
- private:
-  const SplitState& state_;
-};
+std::string CheckSize(const std::string& text) {
+  if (ParseSizeArgument(text)) return "";
+  return "expected " + SizeForm() + " with N from " + std::to_string(kMinSizeValue) + " to " +
+         std::to_string(kMaxSizeValue) + ", got " + text;
+}
 
 // The list of --sums, opened before the split so that one that cannot be written stops it before
 // any piece is made; it comes into place only once the split completed.
 std::optional<SumsListFile> OpenSumsList(const SplitArguments& arguments) {
-  if (!arguments.sums) return std::nullopt;
-  if (SameFile(*arguments.sums, arguments.source))
+  if (!arguments.Sums) return std::nullopt;
+  if (SameFile(*arguments.Sums, arguments.Source))
     throw std::runtime_error("校验值列表不能是待分割文件");
-  return std::optional<SumsListFile>(std::in_place, *arguments.sums, arguments.source);
+  return std::optional<SumsListFile>(std::in_place, *arguments.Sums, arguments.Source);
 }
 
 SplitOptions OptionsOf(const SplitArguments& arguments) {
   SplitOptions options;
-  options.SourcePath = arguments.source;
-  options.DestinationPath = arguments.destination;
-  options.BySize = arguments.count == 0;
+  options.SourcePath = arguments.Source;
+  options.DestinationPath = arguments.Destination;
+  options.BySize = arguments.Count == 0;
   if (options.BySize) {
-    const SizeArgument size = *ParseSizeArgument(arguments.size);
+    const SizeArgument size = *ParseSizeArgument(arguments.Size);
     options.SizeValue = size.Value;
     options.UnitText = size.Unit;
   } else {
-    options.CountValue = arguments.count;
+    options.CountValue = arguments.Count;
   }
   return options;
 }
@@ -78,13 +72,13 @@ int RunSplit(const SplitArguments& arguments) {
   const SplitOptions options = OptionsOf(arguments);
   SplitState state;
   // Stops are caught from the first wait on: the list may be a FIFO that nobody reads.
-  SplitTerminalHost host(state);
+  TerminalRunHost host(state.StopSplit, "pieces");
   try {
     std::optional<SumsListFile> list = OpenSumsList(arguments);
     // The list is in place before the closing message says the split is done.
     SplitDigestsSink keepDigests;
     if (list) keepDigests = [&list](const SplitDigests& digests) { list->Commit(digests); };
-    switch (btn_StartClick(options, state, host, keepDigests)) {
+    switch (StartSplit(options, state, host, keepDigests)) {
       case SplitOutcome::kCompleted:
         return kExitSuccess;
       case SplitOutcome::kStopped:
@@ -92,8 +86,6 @@ int RunSplit(const SplitArguments& arguments) {
       case SplitOutcome::kRefused:
         break;
     }
-  } catch (const SilentAbort&) {
-    // The error has been printed already.
   } catch (const FileError&) {
     if (!host.Stopped()) throw;
     return host.StoppedExitStatus();
@@ -108,15 +100,18 @@ void AddSplitCommand(CLI::App& app, int& exitStatus) {
   CLI::App* split = app.add_subcommand(
       "split", "Splits SOURCE into pieces Part01, Part02... in a new folder below DEST_FOLDER.");
   CLI::Option_group* mode = split->add_option_group("mode", "how to cut the source");
-  mode->add_option("--size", arguments->size, "piece size N[Byte|KB|MB], N 1..999999, unit MB")
+  mode->add_option("--size", arguments->Size,
+                   "piece size " + SizeForm() + ", N " + RangeText(kMinSizeValue, kMaxSizeValue) +
+                       ", unit " + std::string(kDefaultUnit))
       ->check(CheckSize);
-  mode->add_option("--count", arguments->count, "number of pieces, 1..1000")
-      ->check(CLI::Range(1, kMaxCountValue));
+  mode->add_option("--count", arguments->Count,
+                   "number of pieces, " + RangeText(kMinCountValue, kMaxCountValue))
+      ->check(CLI::Range(kMinCountValue, kMaxCountValue));
   mode->require_option(1);
-  split->add_option("--sums", arguments->sums,
+  split->add_option("--sums", arguments->Sums,
                     "write the MD5s of the pieces and of SOURCE to this list, in md5sum's format");
-  split->add_option("SOURCE", arguments->source, "the file to split")->required();
-  split->add_option("DEST_FOLDER", arguments->destination, "where the result folder is created")
+  split->add_option("SOURCE", arguments->Source, "the file to split")->required();
+  split->add_option("DEST_FOLDER", arguments->Destination, "where the result folder is created")
       ->required();
   split->callback([arguments, &exitStatus] { exitStatus = RunSplit(*arguments); });
 }

@@ -36,7 +36,11 @@ void TerminalRunHost::ShowMessage(const std::string& text, const std::string&, M
 
 void TerminalRunHost::ShowPlanInfo(const std::string& text) { std::cout << text << std::endl; }
 
-void TerminalRunHost::SetProgressRange(int, int maximum) { maximum_ = maximum; }
+void TerminalRunHost::ShowResultFolder(const std::string& path) {
+  std::cout << path.substr(0, path.size() > 1 ? path.size() - 1 : 1) << std::endl;
+}
+
+void TerminalRunHost::SetProgressMaximum(int maximum) { maximum_ = maximum; }
 
 void TerminalRunHost::SetProgressPosition(int position) { position_ = position; }
 

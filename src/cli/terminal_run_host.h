@@ -35,7 +35,9 @@ class TerminalRunHost : public RunHost {
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
   void ShowPlanInfo(const std::string& text) override;
-  void SetProgressRange(int minimum, int maximum) override;
+  // The folder's path without its final separator, on standard output.
+  void ShowResultFolder(const std::string& path) override;
+  void SetProgressMaximum(int maximum) override;
   void SetProgressPosition(int position) override;
   void StepProgress() override;
   void ShowProgress() override;

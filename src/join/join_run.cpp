@@ -20,7 +20,7 @@ namespace {
 
 bool OutputIsAPiece(const std::string& outputPath, const std::vector<Piece>& pieces) {
   return std::any_of(pieces.begin(), pieces.end(),
-                     [&](const Piece& piece) { return SameFile(outputPath, piece.path); });
+                     [&](const Piece& piece) { return SameFile(outputPath, piece.Path); });
 }
 
 // Appends the whole of `piece`, to its end even past the size it reports (but never short of it),
@@ -74,9 +74,9 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
   JoinCopier copier(expected.has_value());
   int64_t bytesDone = 0;
   for (const Piece& piece : pieces) {
-    std::optional<File> file = File::OpenIfRegular(piece.path);
+    std::optional<File> file = File::OpenIfRegular(piece.Path);
     if (!file) {
-      host.ShowMessage(piece.name + "文件不存在", kErrorCaption, MessageIcon::kError);
+      host.ShowMessage(piece.Name + "文件不存在", kErrorCaption, MessageIcon::kError);
       return JoinOutcome::kMissingPiece;
     }
     if (!AppendPiece(*file, output.Stream(), writeBack, copier, bytesDone, state, host)) {
@@ -112,11 +112,11 @@ JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, 
   return outcome;
 }
 
-JoinOutcome btn_StartTogClick(const std::vector<std::string>& names, std::string_view folder,
+JoinOutcome StartJoinInFolder(const std::vector<std::string>& names, std::string_view folder,
                               const std::string& outputPath, JoinState& state, RunHost& host) {
   return StartJoin(PiecesInFolder(folder, names), outputPath, state, host);
 }
 
-void BitBtn5Click(JoinState& state) { state.StopJoin = true; }
+void RequestJoinStop(JoinState& state) { state.StopJoin = true; }
 
 }  // namespace parvenel

@@ -20,8 +20,8 @@ struct JoinState {
 
 // One file to append: the name its messages use and the path it is read from.
 struct Piece {
-  std::string name;
-  std::string path;
+  std::string Name;
+  std::string Path;
 };
 
 enum class JoinOutcome {
@@ -58,13 +58,12 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
 JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, JoinState& state,
                       RunHost& host, const std::optional<Md5Digest>& expected = std::nullopt);
 
-// The start request of "合成" for the confirmed save name `outputPath`: StartJoin with the list's
-// names in `folder`, the one they were listed from; both are taken as they are now, so edits
-// during the run change nothing.
-JoinOutcome btn_StartTogClick(const std::vector<std::string>& names, std::string_view folder,
+// StartJoin of `names` in `folder` (PiecesInFolder), for the confirmed save name `outputPath` of
+// "合成": both are taken as they are now, so that edits of the list during the run change nothing.
+JoinOutcome StartJoinInFolder(const std::vector<std::string>& names, std::string_view folder,
                               const std::string& outputPath, JoinState& state, RunHost& host);
 
-// The stop button: the run ends after the file being appended.
-void BitBtn5Click(JoinState& state);
+// Asks the running join to end after the file being appended.
+void RequestJoinStop(JoinState& state);
 
 }  // namespace parvenel

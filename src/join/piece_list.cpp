@@ -15,71 +15,77 @@ namespace parvenel {
 namespace {
 
 bool HasSelection(const PieceList& list) {
-  return list.selected >= 0 && list.selected < static_cast<int>(list.names.size());
+  return list.Selected >= 0 && list.Selected < static_cast<int>(list.Names.size());
 }
 
 void SortNames(PieceList& list) {
   std::stable_sort(
-      list.names.begin(), list.names.end(),
-      [](std::string_view a, std::string_view b) { return CompareTextIgnoreCase(a, b) < 0; });
-  list.selected = -1;
+      list.Names.begin(), list.Names.end(),
+      [](std::string_view a, std::string_view b) { return CollateIgnoringCase(a, b) < 0; });
+  list.Selected = -1;
 }
 
 }  // namespace
 
 void ListFolderFiles(const std::string& folder, PieceList& list) {
   Clear(list);
-  list.folder = WithTrailingSeparator(folder);
+  list.Folder = WithTrailingSeparator(folder);
   // An empty folder text becomes the bare separator; it must never list the root.
-  if (list.folder.size() == 1 || !DirectoryExists(list.folder)) return;
+  if (list.Folder.size() == 1 || !DirectoryExists(list.Folder)) return;
   std::vector<DirectoryEntry> entries;
   try {
-    entries = ListDirectory(list.folder);
+    entries = ListDirectory(list.Folder);
   } catch (const FileError&) {
     // A folder that cannot be enumerated lists nothing, like one that holds nothing.
     return;
   }
   for (DirectoryEntry& entry : entries) {
-    if (entry.kind == EntryKind::kFile && !entry.hidden)
-      list.names.push_back(std::move(entry.name));
+    if (entry.Kind == EntryKind::kFile && !entry.Hidden)
+      list.Names.push_back(std::move(entry.Name));
   }
   // Directory order here is the file system's own (hash order on ext4): pieces must come in order.
-  std::sort(list.names.begin(), list.names.end(), [](std::string_view a, std::string_view b) {
-    return CompareNamesIgnoreCase(a, b) < 0;
+  std::sort(list.Names.begin(), list.Names.end(), [](std::string_view a, std::string_view b) {
+    return CompareCodePointsIgnoringCase(a, b) < 0;
   });
 }
 
+void ListFolderInOrder(const std::string& folder, ListOrder order, PieceList& list) {
+  ListFolderFiles(folder, list);
+  if (order == ListOrder::kAscending) SortAscending(list);
+  if (order == ListOrder::kDescending) SortDescending(list);
+}
+
 void SortAscending(PieceList& list) {
-  if (!list.names.empty()) SortNames(list);
+  if (!list.Names.empty()) SortNames(list);
 }
 
 void SortDescending(PieceList& list) {
-  if (list.names.empty()) return;
+  if (list.Names.empty()) return;
   SortNames(list);
-  std::reverse(list.names.begin(), list.names.end());
+  std::reverse(list.Names.begin(), list.Names.end());
 }
 
 void MoveUp(PieceList& list) {
-  if (!HasSelection(list) || list.selected == 0) return;
-  std::swap(list.names[list.selected], list.names[list.selected - 1]);
-  --list.selected;
+  if (!HasSelection(list) || list.Selected == 0) return;
+  std::swap(list.Names[list.Selected], list.Names[list.Selected - 1]);
+  --list.Selected;
 }
 
 void MoveDown(PieceList& list) {
-  if (!HasSelection(list) || list.selected + 1 == static_cast<int>(list.names.size())) return;
-  std::swap(list.names[list.selected], list.names[list.selected + 1]);
-  ++list.selected;
+  if (!HasSelection(list) || list.Selected + 1 == static_cast<int>(list.Names.size())) return;
+  std::swap(list.Names[list.Selected], list.Names[list.Selected + 1]);
+  ++list.Selected;
 }
 
 void DeleteSelected(PieceList& list) {
   if (!HasSelection(list)) return;
-  list.names.erase(list.names.begin() + list.selected);
-  if (list.selected >= static_cast<int>(list.names.size())) list.selected = -1;
+  list.Names.erase(list.Names.begin() + list.Selected);
+  if (list.Selected >= static_cast<int>(list.Names.size())) list.Selected = -1;
 }
 
 void Clear(PieceList& list) {
-  list.names.clear();
-  list.selected = -1;
+  list.Names.clear();
+  list.Selected = -1;
 }
 
 }  // namespace parvenel

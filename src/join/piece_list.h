@@ -9,16 +9,27 @@ namespace parvenel {
 
 // The window's list box mirrors this model item for item.
 struct PieceList {
-  std::vector<std::string> names;
-  int selected = -1;        // -1: nothing selected; otherwise an index into `names`
-  std::string folder = {};  // the folder listed last, ending in the separator: where the names are
+  std::vector<std::string> Names;
+  int Selected = -1;        // -1: nothing selected; otherwise an index into `Names`
+  std::string Folder = {};  // the folder listed last, ending in the separator: where the names are
 };
 
 // Refills the list with the regular files of `folder` (links to them included), hidden ones
-// left out, in name order with case ignored code point by code point (CompareNamesIgnoreCase),
-// and remembers the folder, with the separator appended; the selection is lost. A folder that
-// does not exist or cannot be read, and the bare separator "/", leave the list empty.
+// left out, in name order with case ignored code point by code point
+// (CompareCodePointsIgnoringCase), and remembers the folder, with the separator appended; the
+// selection is lost. A folder that does not exist or cannot be read, and the bare separator "/",
+// leave the list empty.
 void ListFolderFiles(const std::string& folder, PieceList& list);
+
+// The order of a folder's names once listed.
+enum class ListOrder {
+  kListed,      // as ListFolderFiles lists them: as the join panel after Enter
+  kAscending,   // sorted as by SortAscending: as the join panel after the folder picker
+  kDescending,  // sorted as by SortDescending
+};
+
+// ListFolderFiles, then the names put in `order`.
+void ListFolderInOrder(const std::string& folder, ListOrder order, PieceList& list);
 
 // Sorts the names ascending, case ignored, in the user's collation; the selection is lost.
 void SortAscending(PieceList& list);

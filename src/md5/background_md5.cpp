@@ -44,7 +44,7 @@ void BackgroundMd5::Run() {
     if (pending_.empty()) return;
     const Part part = pending_.front();
     lock.unlock();
-    Md5FeedAll(state_, part.bytes, part.length);
+    Md5FeedAll(state_, part.Bytes, part.Length);
     lock.lock();
     pending_.pop_front();
     partAbsorbed_.notify_all();

@@ -33,8 +33,8 @@ class BackgroundMd5 {
 
  private:
   struct Part {
-    const uint8_t* bytes;
-    size_t length;
+    const uint8_t* Bytes;
+    size_t Length;
   };
 
   void Run();

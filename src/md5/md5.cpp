@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "md5/md5_compress.h"
-#include "md5/md5_file_reader.h"
 
 namespace parvenel {
 
@@ -222,28 +221,11 @@ void Md5FeedAll(Md5State& state, const void* bytes, size_t length) {
   }
 }
 
-void Md5Block(Md5State& state, const uint8_t* block) { Md5Compress(state.state, block, 1); }
-
 Md5Digest Md5OfText(std::string_view text) {
   Md5State state;
   Md5Start(state);
   Md5FeedAll(state, text.data(), text.size());
   return Md5Finish(state);
-}
-
-Md5Digest Md5OfFile(const std::string& path) { return *Md5FileReader().Digest(path); }
-
-Md5Digest Md5OfOpenFile(File& file, int64_t stepBytes, const Md5StepHandler& afterStep) {
-  int64_t bytesRead = 0;
-  int64_t nextStep = stepBytes;
-  return *Md5FileReader().Digest(file, [&](size_t got) {
-    bytesRead += static_cast<int64_t>(got);
-    if (afterStep && bytesRead >= nextStep) {
-      afterStep(bytesRead);
-      nextStep = bytesRead + stepBytes;
-    }
-    return true;
-  });
 }
 
 std::string Md5Hex(const Md5Digest& digest) {

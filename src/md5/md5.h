@@ -1,16 +1,13 @@
-// MD5 message digests (RFC 1321): a running digest state that each caller keeps, and the digests
-// of a text and of a whole file with their hexadecimal text.
+// MD5 message digests (RFC 1321): a running digest state that each caller keeps, the digest of a
+// text, and the digests' hexadecimal text. Whole files are digested by md5_file_reader.h.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/files.h"
 
 namespace parvenel {
 
@@ -42,26 +39,8 @@ void Md5FeedAll(Md5State& state, const void* bytes, size_t length);
 // Pads, appends the bit count and returns the digest; then zeroes all of `state`.
 Md5Digest Md5Finish(Md5State& state);
 
-// The compression function: folds the 64 bytes at `block` into the chaining values.
-void Md5Block(Md5State& state, const uint8_t* block);
-
 // The digest of the text's bytes, as they are (no terminator, no conversion).
 Md5Digest Md5OfText(std::string_view text);
-
-// The digest of everything in the file at `path`, of any size, read to its end in blocks of a
-// fixed size (so memory does not grow with the file, and a mapping's SIGBUS cannot happen).
-// A file that cannot be opened or read (missing, a folder, no permission, a read error) raises
-// FileError with the system's reason, and so does one that ends before the size it had when it
-// was opened; there is no digest for bytes that were not read.
-Md5Digest Md5OfFile(const std::string& path);
-
-// Told how many bytes have been digested so far.
-using Md5StepHandler = std::function<void(int64_t bytesDigested)>;
-
-// The digest of `file` from its current position to its end, read as Md5OfFile reads, with
-// `afterStep` (when set) called each time another `stepBytes` have been digested, before the next
-// read. Raises as Md5OfFile; an exception from `afterStep` passes on.
-Md5Digest Md5OfOpenFile(File& file, int64_t stepBytes, const Md5StepHandler& afterStep);
 
 // The digest as 32 lower-case hexadecimal characters, high nibble first.
 std::string Md5Hex(const Md5Digest& digest);

@@ -30,4 +30,17 @@ std::optional<Md5Digest> Md5FileReader::Digest(File& file, const ReadObserver& o
   return Md5Finish(state);
 }
 
+Md5Digest Md5OfOpenFile(File& file, int64_t stepBytes, const Md5StepHandler& afterStep) {
+  int64_t bytesRead = 0;
+  int64_t nextStep = stepBytes;
+  return *Md5FileReader().Digest(file, [&](size_t got) {
+    bytesRead += static_cast<int64_t>(got);
+    if (afterStep && bytesRead >= nextStep) {
+      afterStep(bytesRead);
+      nextStep = bytesRead + stepBytes;
+    }
+    return true;
+  });
+}
+
 }  // namespace parvenel

@@ -33,8 +33,8 @@ void CutShort(const File& file, size_t length);
 
 // How a due write fault ends a write of `length` bytes: the bytes to store first, then the error.
 struct WriteCut {
-  size_t bytesStored;
-  int errorNumber;
+  size_t BytesStored;
+  int ErrorNumber;
 };
 std::optional<WriteCut> DueWriteCut(const std::string& path, size_t length);
 

@@ -83,13 +83,13 @@ class FaultRegistry {
 };
 
 bool FaultTarget::Matches(const std::string& path) const {
-  if (exact) return path == text;
-  if (path.size() < text.size()) return false;
+  if (Exact) return path == Text;
+  if (path.size() < Text.size()) return false;
   const auto same = [](char inText, char inPath) {
     return inPath == inText ||
            (inText == '/' && kPathSeparators.find(inPath) != std::string_view::npos);
   };
-  return std::equal(text.begin(), text.end(), path.end() - text.size(), same);
+  return std::equal(Text.begin(), Text.end(), path.end() - Text.size(), same);
 }
 
 ScopedFileFault::ScopedFileFault(FileOperation operation, FaultTarget target, int nth,

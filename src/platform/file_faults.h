@@ -31,8 +31,8 @@ struct FaultTarget {
 
   bool Matches(const std::string& path) const;
 
-  std::string text;
-  bool exact;
+  std::string Text;
+  bool Exact;
 };
 
 class ScopedFileFault {

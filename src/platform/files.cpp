@@ -46,8 +46,8 @@ size_t File::Read(void* buffer, size_t length) {
 void File::Write(const void* buffer, size_t length) {
   if (faults::Armed()) [[unlikely]] {
     if (const auto cut = faults::DueWriteCut(path_, length)) {
-      WriteAll(buffer, cut->bytesStored);
-      ThrowSystemError(cut->errorNumber, path_);
+      WriteAll(buffer, cut->BytesStored);
+      ThrowSystemError(cut->ErrorNumber, path_);
     }
   }
   WriteAll(buffer, length);
@@ -74,12 +74,12 @@ int64_t StreamCopier::CopySome(File& from, File& to, int64_t most) {
 void StreamCopier::StrikeDueFaults(File& from, File& to, int64_t count) {
   faults::StrikeReadIfDue(from, static_cast<size_t>(count));
   if (const auto cut = faults::DueWriteCut(to.Path(), static_cast<size_t>(count))) {
-    for (auto left = static_cast<int64_t>(cut->bytesStored); left > 0;) {
+    for (auto left = static_cast<int64_t>(cut->BytesStored); left > 0;) {
       const int64_t copied = Transfer(from, to, left);
       if (copied == 0) break;
       left -= copied;
     }
-    ThrowSystemError(cut->errorNumber, to.Path());
+    ThrowSystemError(cut->ErrorNumber, to.Path());
   }
 }
 

@@ -92,8 +92,6 @@ class StreamCopier {
 // A regular file, or a link to one.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
-// Creates the folder and any missing parents; an existing folder is fine.
-void CreateDirectories(const std::string& path);
 // Removes a file; returns false when it could not (it did not exist, say).
 bool DeleteFile(const std::string& path) noexcept;
 // Removes an empty folder; returns false when it could not.
@@ -110,9 +108,9 @@ bool SameFile(const std::string& a, const std::string& b);
 enum class EntryKind { kFile, kDirectory };
 
 struct DirectoryEntry {
-  std::string name;
-  EntryKind kind;
-  bool hidden;  // POSIX: the name starts with "."; Windows: the entry has the hidden attribute
+  std::string Name;
+  EntryKind Kind;
+  bool Hidden;  // POSIX: the name starts with "."; Windows: the entry has the hidden attribute
 };
 
 // The folder's regular files (links to them included) and sub-folders, in the order the file

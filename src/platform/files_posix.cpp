@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 #include "platform/fault_hooks.h"
@@ -154,14 +153,6 @@ int64_t StreamCopier::Transfer(File& from, File& to, int64_t most) {
 bool FileExists(const std::string& path) { return StatIs(path, S_IFREG); }
 
 bool DirectoryExists(const std::string& path) { return StatIs(path, S_IFDIR); }
-
-void CreateDirectories(const std::string& path) {
-  if (faults::Armed()) [[unlikely]]
-    faults::StrikeIfDue(FileOperation::kCreateFolder, path);
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  if (error) throw FileError(error.message(), path);
-}
 
 bool DeleteFile(const std::string& path) noexcept { return ::unlink(path.c_str()) == 0; }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kCopyBufferSize = 4 * 1024 * 1024;
 // ReadFile and WriteFile count in 32 bits.
 constexpr size_t kMostPerCall = size_t{1} << 30;
-// Readers let others go on reading and writing, as the program always did; writers share nothing.
+// Readers let others go on reading and writing; writers share nothing.
 constexpr DWORD kReadSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kAnySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The attribute that marked a volume's label in the days of FAT; no file carries it.
@@ -59,20 +59,6 @@ std::optional<DWORD> AttributesOf(const std::string& path) {
   const auto information = InformationOf(path);
   if (!information) return std::nullopt;
   return information->dwFileAttributes;
-}
-
-void CreateWithParents(const std::string& path, const std::string& asked) {
-  if (::CreateDirectoryW(WideText(path).c_str(), nullptr)) return;
-  DWORD error = ::GetLastError();
-  const std::string parent = FolderOf(path);
-  if (error == ERROR_PATH_NOT_FOUND && parent != "." && parent.size() < path.size()) {
-    CreateWithParents(parent, asked);
-    if (::CreateDirectoryW(WideText(path).c_str(), nullptr)) return;
-    error = ::GetLastError();
-  }
-  // A drive's root cannot be created, and need not be.
-  if (DirectoryExists(path)) return;
-  ThrowWin32Error(error, asked);
 }
 
 std::optional<DirectoryEntry> EntryOf(const WIN32_FIND_DATAW& found, const std::string& folder) {
@@ -184,12 +170,6 @@ bool FileExists(const std::string& path) {
 bool DirectoryExists(const std::string& path) {
   const auto attributes = AttributesOf(path);
   return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-void CreateDirectories(const std::string& path) {
-  if (faults::Armed()) [[unlikely]]
-    faults::StrikeIfDue(FileOperation::kCreateFolder, path);
-  CreateWithParents(path, path);
 }
 
 bool DeleteFile(const std::string& path) noexcept {

@@ -14,6 +14,6 @@ std::string DecimalSeparator();
 std::string LocalTimeText(const char* format);
 
 // Compares two UTF-8 texts in the user's collation with case ignored: < 0, 0 or > 0.
-int CompareTextIgnoreCase(std::string_view a, std::string_view b);
+int CollateIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace parvenel

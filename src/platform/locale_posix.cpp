@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "platform/local_time.h"
 #include "platform/locale.h"
 
 namespace parvenel {
@@ -40,16 +41,13 @@ std::string DecimalSeparator() {
   return point != nullptr && *point != '\0' ? point : ".";
 }
 
-std::string LocalTimeText(const char* format) {
-  const std::time_t now = std::time(nullptr);
+std::tm LocalTimeOf(std::time_t moment) {
   std::tm local{};
-  ::localtime_r(&now, &local);
-  char text[64];
-  const size_t length = std::strftime(text, sizeof text, format, &local);
-  return std::string(text, length);
+  ::localtime_r(&moment, &local);
+  return local;
 }
 
-int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
+int CollateIgnoringCase(std::string_view a, std::string_view b) {
   const std::wstring left = FoldedWide(a);
   const std::wstring right = FoldedWide(b);
   const int order = std::wcscoll(left.c_str(), right.c_str());

@@ -1,5 +1,6 @@
 #include <ctime>
 
+#include "platform/local_time.h"
 #include "platform/locale.h"
 #include "platform/win32_calls.h"
 
@@ -13,16 +14,13 @@ std::string DecimalSeparator() {
   return length > 1 ? Utf8Text(std::wstring_view(separator, length - 1)) : ".";
 }
 
-std::string LocalTimeText(const char* format) {
-  const std::time_t now = std::time(nullptr);
+std::tm LocalTimeOf(std::time_t moment) {
   std::tm local{};
-  ::localtime_s(&local, &now);
-  char text[64];
-  const size_t length = std::strftime(text, sizeof text, format, &local);
-  return std::string(text, length);
+  ::localtime_s(&local, &moment);
+  return local;
 }
 
-int CompareTextIgnoreCase(std::string_view a, std::string_view b) {
+int CollateIgnoringCase(std::string_view a, std::string_view b) {
   const std::wstring left = WideText(a);
   const std::wstring right = WideText(b);
   const auto leftLength = static_cast<int>(left.size());

@@ -11,8 +11,8 @@ constexpr uint32_t kStrayByteBase = 0x110000;
 
 // The code point at `text[at]` (or the stray byte there), and how many bytes it takes.
 struct Decoded {
-  uint32_t value;
-  size_t length;
+  uint32_t Value;
+  size_t Length;
 };
 
 Decoded DecodeAt(std::string_view text, size_t at) {
@@ -38,17 +38,17 @@ uint32_t UpperCase(uint32_t codePoint) {
 
 }  // namespace
 
-int CompareNamesIgnoreCase(std::string_view a, std::string_view b) {
+int CompareCodePointsIgnoringCase(std::string_view a, std::string_view b) {
   size_t i = 0;
   size_t j = 0;
   while (i < a.size() && j < b.size()) {
     const Decoded left = DecodeAt(a, i);
     const Decoded right = DecodeAt(b, j);
-    const uint32_t x = UpperCase(left.value);
-    const uint32_t y = UpperCase(right.value);
+    const uint32_t x = UpperCase(left.Value);
+    const uint32_t y = UpperCase(right.Value);
     if (x != y) return x < y ? -1 : 1;
-    i += left.length;
-    j += right.length;
+    i += left.Length;
+    j += right.Length;
   }
   if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
   return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;

@@ -9,6 +9,6 @@ namespace parvenel {
 // Compares two UTF-8 names code point by code point, each upper-cased by Unicode's simple
 // mapping: < 0, 0 or > 0. Bytes that are not UTF-8 compare as themselves, after every code
 // point. Names equal but for case are ordered by their bytes, so only equal names compare 0.
-int CompareNamesIgnoreCase(std::string_view a, std::string_view b);
+int CompareCodePointsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace parvenel

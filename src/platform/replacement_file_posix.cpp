@@ -104,12 +104,6 @@ ReplacementFile::ReplacementFile(std::string path)
   }
 }
 
-ReplacementFile::~ReplacementFile() {
-  if (committed_) return;
-  file_ = File();
-  if (!temporaryPath_.empty()) DeleteFile(temporaryPath_);
-}
-
 void ReplacementFile::Commit() {
   // On the disk before any name leads to it: a crash soon after must find the old file or the
   // whole new one, never a name on an empty or partial file.

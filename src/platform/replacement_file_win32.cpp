@@ -101,12 +101,6 @@ ReplacementFile::ReplacementFile(std::string path)
   }
 }
 
-ReplacementFile::~ReplacementFile() {
-  if (committed_) return;
-  file_ = File();
-  if (!temporaryPath_.empty()) DeleteFile(temporaryPath_);
-}
-
 void ReplacementFile::Commit() {
   // On the disk before the move, which is written through: a crash soon after must find the old
   // file or the whole new one.

@@ -10,7 +10,7 @@ class ProgressGuard {
   // Sets the gauge to count `total` things from 0, shows it and clears the status line; the
   // gauge is hidden again on destruction.
   ProgressGuard(RunHost& host, int total) : host_(host) {
-    host_.SetProgressRange(0, total);
+    host_.SetProgressMaximum(total);
     host_.SetProgressPosition(0);
     host_.ShowProgress();
     host_.ClearStatus();

@@ -29,9 +29,11 @@ class RunHost {
                            MessageIcon icon) = 0;
   // The line that describes the planned split.
   virtual void ShowPlanInfo(const std::string& text) = 0;
+  // The new folder that a split writes its pieces into (ending in the separator), once made.
+  virtual void ShowResultFolder(const std::string& path) = 0;
 
-  // The run's progress gauge, counted in pieces or files.
-  virtual void SetProgressRange(int minimum, int maximum) = 0;
+  // The run's progress gauge, counting pieces or files from 0 up to `maximum`.
+  virtual void SetProgressMaximum(int maximum) = 0;
   virtual void SetProgressPosition(int position) = 0;
   virtual void StepProgress() = 0;
   virtual void ShowProgress() = 0;

@@ -3,7 +3,7 @@
 namespace parvenel {
 
 PieceFiles::Piece::Piece(const std::string& path)
-    : file(File::CreateNew(path)), writeBack(file, WriteBack::Cache::kDrop) {}
+    : Output(File::CreateNew(path)), OutputWriteBack(Output, WriteBack::Cache::kDrop) {}
 
 File& PieceFiles::Create(const std::string& path) {
   pieces_.emplace_back(path);
@@ -12,18 +12,18 @@ File& PieceFiles::Create(const std::string& path) {
 }
 
 void PieceFiles::Wrote(int64_t bytes) {
-  pieces_.back().writeBack.Wrote(bytes);
+  pieces_.back().OutputWriteBack.Wrote(bytes);
   written_ += bytes;
 }
 
 void PieceFiles::FinishCurrent() {
   hasCurrent_ = false;
-  pieces_.back().finishedAt = written_;
+  pieces_.back().FinishedAt = written_;
 }
 
 bool PieceFiles::CloseOldestIfDue() {
   if (Waiting() == 0) return false;
-  if (onTheDisk_ == 0 && written_ - pieces_.front().finishedAt <= kInFlightBytes &&
+  if (onTheDisk_ == 0 && written_ - pieces_.front().FinishedAt <= kInFlightBytes &&
       Waiting() <= kMostWaiting) {
     return false;
   }
@@ -46,14 +46,14 @@ void PieceFiles::CloseCurrent() {
 void PieceFiles::CloseFront() {
   Piece& oldest = pieces_.front();
   // Every waiting piece was opened after the oldest one.
-  if (onTheDisk_ == 0 && Waiting() > 1 && SyncFileSystem(oldest.file)) onTheDisk_ = Waiting();
+  if (onTheDisk_ == 0 && Waiting() > 1 && SyncFileSystem(oldest.Output)) onTheDisk_ = Waiting();
   if (onTheDisk_ > 0) {
-    oldest.writeBack.FinishSynced();
+    oldest.OutputWriteBack.FinishSynced();
     --onTheDisk_;
   } else {
-    oldest.writeBack.Finish();
+    oldest.OutputWriteBack.Finish();
   }
-  oldest.file.Close();
+  oldest.Output.Close();
   pieces_.pop_front();
 }
 

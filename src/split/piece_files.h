@@ -24,7 +24,7 @@ class PieceFiles {
   File& Create(const std::string& path);
   bool HasCurrent() const { return hasCurrent_; }
   // The current piece.
-  File& Current() { return pieces_.back().file; }
+  File& Current() { return pieces_.back().Output; }
   // After `bytes` more were written to the current piece: see WriteBack::Wrote.
   void Wrote(int64_t bytes);
   // The current piece is complete: it waits for its sync.
@@ -40,9 +40,9 @@ class PieceFiles {
  private:
   struct Piece {
     explicit Piece(const std::string& path);
-    File file;
-    WriteBack writeBack;     // follows file
-    int64_t finishedAt = 0;  // the bytes written into all pieces when it was complete
+    File Output;
+    WriteBack OutputWriteBack;  // follows Output
+    int64_t FinishedAt = 0;     // the bytes written into all pieces when it was complete
   };
 
   int Waiting() const { return static_cast<int>(pieces_.size()) - (hasCurrent_ ? 1 : 0); }

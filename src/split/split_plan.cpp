@@ -10,36 +10,24 @@
 #include "run/silent_abort.h"
 #include "split/decimal_text.h"
 #include "split/split_messages.h"
+#include "split/split_options.h"
 
 namespace parvenel {
 
 namespace {
 
-constexpr int64_t kKilobyte = 1024;
-constexpr int64_t kMegabyte = 1024 * 1024;
-
 std::string InfoText(const std::string& sizeText, int32_t pieceCount) {
   return "每份文件大小:" + sizeText + ",分割为:" + std::to_string(pieceCount) + "份";
 }
 
-// The piece size in the largest unit it reaches, as a float like the panel always showed it.
+// The piece size in the largest unit it reaches (bytes below one of the others), held as a float.
 std::string PieceSizeText(int64_t pieceSize) {
-  if (pieceSize >= kMegabyte) {
-    const float megabytes = static_cast<float>(static_cast<double>(pieceSize) / kMegabyte);
-    return TwoDecimalsText(megabytes, DecimalSeparator()) + "MB";
+  const SizeUnit* unit = &kSizeUnits[0];
+  for (const SizeUnit& larger : kSizeUnits) {
+    if (pieceSize >= larger.Multiplier) unit = &larger;
   }
-  if (pieceSize < kKilobyte) {
-    return TwoDecimalsText(static_cast<float>(pieceSize), DecimalSeparator()) + "Byte";
-  }
-  const float kilobytes = static_cast<float>(static_cast<double>(pieceSize) / kKilobyte);
-  return TwoDecimalsText(kilobytes, DecimalSeparator()) + "KB";
-}
-
-int64_t UnitMultiplier(const std::string& unitText) {
-  if (unitText == "Byte") return 1;
-  if (unitText == "KB") return kKilobyte;
-  if (unitText == "MB") return kMegabyte;
-  return 0;
+  const auto value = static_cast<float>(static_cast<double>(pieceSize) / unit->Multiplier);
+  return TwoDecimalsText(value, DecimalSeparator()) + std::string(unit->Text);
 }
 
 }  // namespace
@@ -84,7 +72,7 @@ SplitPlan PlanSplit(const SplitOptions& options, SplitState& state, RunHost& hos
   state.PieceSize = pieceSize;
   state.PieceCount = pieceCount;
   return {options.SourcePath, std::move(*file), size,
-          pieceSize,         pieceCount,       InfoText(sizeText, pieceCount)};
+          pieceSize,          pieceCount,       InfoText(sizeText, pieceCount)};
 }
 
 }  // namespace parvenel

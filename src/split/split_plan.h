@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "run/run_host.h"
+#include "split/split_options.h"
 #include "split/split_state.h"
 
 namespace parvenel {

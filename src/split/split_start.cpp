@@ -16,8 +16,8 @@
 
 namespace parvenel {
 
-SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host,
-                            const SplitDigestsSink& keepDigests) {
+SplitOutcome StartSplit(const SplitOptions& options, SplitState& state, RunHost& host,
+                        const SplitDigestsSink& keepDigests) {
   // The plan comes first: it is where the source is checked, and opened, once.
   std::optional<SplitPlan> plan;
   try {
@@ -32,6 +32,7 @@ SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunH
   }
   host.ShowPlanInfo(plan->Info);
   state.ResultDir = CreateResultFolder(destination, LocalTimeText("%H%M%S"));
+  host.ShowResultFolder(state.ResultDir);
 
   const StartControlGuard startDisabled(host);
   state.StopSplit = false;
@@ -46,6 +47,6 @@ SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunH
   return SplitOutcome::kCompleted;
 }
 
-void BitBtn2Click(SplitState& state) { state.StopSplit = true; }
+void RequestSplitStop(SplitState& state) { state.StopSplit = true; }
 
 }  // namespace parvenel

@@ -1,9 +1,10 @@
-// The split panel's start and stop requests, shared by the window and parvenel-cli: checks,
-// result folder, plan, the run and its closing message, all through a RunHost.
+// The start and stop requests of a split, which the window's "分割" and "停止" and parvenel-cli's
+// split make: checks, result folder, plan, the run and its closing message, all through a RunHost.
 #pragma once
 
 #include "run/run_host.h"
 #include "split/split_digests.h"
+#include "split/split_options.h"
 #include "split/split_state.h"
 
 namespace parvenel {
@@ -14,7 +15,7 @@ enum class SplitOutcome {
   kStopped,    // the stop control ended the run early; "文件分割已停止" was shown
 };
 
-// "分割": plans the source (state.PieceSize, PieceCount; a missing source's box), checks the
+// Plans the source (state.PieceSize, PieceCount; a missing source's box), checks the
 // destination (its box), shows the info line, creates a new result folder "result" +
 // hhmmss in the destination (state.ResultDir), and with the start control disabled writes the
 // pieces and shows the closing box. A failing plan raises before anything is created. File
@@ -23,10 +24,10 @@ enum class SplitOutcome {
 // on the disk before its closing box, also after a stop. With `keepDigests`, the run digests as
 // SplitFile does and, once it completed, hands the digests to it before "文件分割成功"; what it
 // raises passes on, with no closing box (the window never asks for digests).
-SplitOutcome btn_StartClick(const SplitOptions& options, SplitState& state, RunHost& host,
-                            const SplitDigestsSink& keepDigests = {});
+SplitOutcome StartSplit(const SplitOptions& options, SplitState& state, RunHost& host,
+                        const SplitDigestsSink& keepDigests = {});
 
-// "停止": the running split ends after the step in progress.
-void BitBtn2Click(SplitState& state);
+// Asks the running split to end after the step in progress.
+void RequestSplitStop(SplitState& state);
 
 }  // namespace parvenel

@@ -28,16 +28,6 @@ SplitStep NextSplitStep(int64_t sourceSize, int64_t done, int64_t pieceSize, int
   return {bytes, pieceDone || inPiece + bytes == pieceSize || done + bytes == sourceSize};
 }
 
-namespace {
-
-// The gauge steps for a piece once it is on the disk.
-void StepForPiece(RunHost& host) {
-  host.StepProgress();
-  host.PumpMessages();
-}
-
-}  // namespace
-
 bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& state, RunHost& host,
                SplitDigests* digests) {
   File& source = plan.Source;
@@ -66,26 +56,30 @@ bool SplitFile(SplitPlan plan, const std::string& folder, const SplitState& stat
     File& piece = pieces.HasCurrent() ? pieces.Current()
                                       : pieces.Create(namePrefix + PartNumberText(count, partNo));
     if (digester) {
-      digester->Copy(piece, step.bytes);
+      digester->Copy(piece, step.Bytes);
     } else {
-      copier.Copy(source, piece, step.bytes);
+      copier.Copy(source, piece, step.Bytes);
     }
-    pieces.Wrote(step.bytes);
-    inPiece += step.bytes;
-    done += step.bytes;
+    pieces.Wrote(step.Bytes);
+    inPiece += step.Bytes;
+    done += step.Bytes;
     host.ReportBytesDone(done);
-    if (step.closesPiece) {
+    if (step.ClosesPiece) {
       if (digester) digests->Pieces.push_back({piece.Path(), digester->FinishPiece()});
       ++partNo;
       pieces.FinishCurrent();
       inPiece = 0;
     }
-    while (pieces.CloseOldestIfDue()) StepForPiece(host);
+    // The gauge steps for a piece once it is on the disk; the pump shows it.
+    while (pieces.CloseOldestIfDue()) host.StepProgress();
     host.PumpMessages();
     if (state.StopSplit) break;
   }
   source.Close();
-  while (pieces.CloseOldest()) StepForPiece(host);
+  while (pieces.CloseOldest()) {
+    host.StepProgress();
+    host.PumpMessages();
+  }
   pieces.CloseCurrent();
   // The pieces' names: the folder's entries.
   SyncDirectory(folder);

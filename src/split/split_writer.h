@@ -14,8 +14,8 @@
 namespace parvenel {
 
 struct SplitStep {
-  int64_t bytes;     // to copy in this step
-  bool closesPiece;  // the current piece is complete after it
+  int64_t Bytes;     // to copy in this step
+  bool ClosesPiece;  // the current piece is complete after it
 };
 
 // The next step when `done` of `sourceSize` bytes are copied and `inPiece` of them went into the

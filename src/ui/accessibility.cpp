@@ -34,9 +34,9 @@ QLabel* StatusPanel(const PanelStatusBar& statusBar, int index) {
 }
 
 struct Description {
-  QWidget* control;
-  const char* name;  // empty: its caption, text or label names it already
-  const char* description;
+  QWidget* Control;
+  const char* Name;  // empty: its caption, text or label names it already
+  const char* Description;
 };
 
 // Names for what has no text or label of its own, and a word more where a caption alone is
@@ -78,9 +78,9 @@ void DescribeControls(const TFrm_Main& w) {
       {w.Bevel2, "分隔线", ""},
   };
   for (const Description& entry : descriptions) {
-    if (*entry.name != '\0') entry.control->setAccessibleName(QString::fromUtf8(entry.name));
-    if (*entry.description != '\0') {
-      entry.control->setAccessibleDescription(QString::fromUtf8(entry.description));
+    if (*entry.Name != '\0') entry.Control->setAccessibleName(QString::fromUtf8(entry.Name));
+    if (*entry.Description != '\0') {
+      entry.Control->setAccessibleDescription(QString::fromUtf8(entry.Description));
     }
   }
 }

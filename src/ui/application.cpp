@@ -24,8 +24,13 @@ Desktop& Application::UseDesktop(Desktop& desktop) {
 
 void Application::ShowError(const std::exception& error) {
   if (dynamic_cast<const SilentAbort*>(&error) != nullptr) return;
-  desktop_->ShowMessage(QString::fromStdString(ErrorDisplayText(error.what())), title_,
-                        MessageIcon::kError);
+  const auto* running = dynamic_cast<const Application*>(QCoreApplication::instance());
+  if (running == nullptr) {
+    qCritical("%s", error.what());
+    return;
+  }
+  running->desktop_->ShowMessage(QString::fromStdString(ErrorDisplayText(error.what())),
+                                 running->title_, MessageIcon::kError);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

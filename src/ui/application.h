@@ -21,9 +21,10 @@ class Application : public QApplication {
   // The caption of error boxes: the program file's name without folder, cut at its first ".".
   const QString& Title() const { return title_; }
 
-  // The default error display: `error`'s text in an error box through the desktop, captioned
-  // with Title(). A SilentAbort shows nothing.
-  void ShowError(const std::exception& error);
+  // The default error display: `error`'s text in an error box through the running Application's
+  // desktop, captioned with its Title(); on standard error in a program without an Application.
+  // A SilentAbort shows nothing.
+  static void ShowError(const std::exception& error);
 
   // Delivers the event. Handlers catch their own exceptions (RunHandler); one that escapes all
   // the same is shown by ShowError and the program goes on, the event counting as unhandled.

@@ -21,7 +21,7 @@ void CancelKey::Register(const QWidget& panel, QAbstractButton& button) {
 
 QAbstractButton* CancelKey::VisibleCancelButton() const {
   for (const Entry& entry : entries_) {
-    if (entry.panel->isVisible()) return entry.button;
+    if (entry.Panel->isVisible()) return entry.Button;
   }
   return nullptr;
 }

@@ -20,16 +20,16 @@ class CancelKey : public QObject {
   // Esc presses `button` while `panel` is visible. Both must outlive this object.
   void Register(const QWidget& panel, QAbstractButton& button);
 
-  // The button registered for the first visible panel; nullptr when none is shown.
-  QAbstractButton* VisibleCancelButton() const;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The button registered for the first visible panel; nullptr when none is shown.
+  QAbstractButton* VisibleCancelButton() const;
+
   struct Entry {
-    const QWidget* panel;
-    QAbstractButton* button;
+    const QWidget* Panel;
+    QAbstractButton* Button;
   };
   std::vector<Entry> entries_;
 };

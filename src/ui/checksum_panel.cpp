@@ -11,9 +11,11 @@
 
 #include "md5/digest_text.h"
 #include "md5/md5.h"
+#include "md5/md5_file_reader.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "run/run_texts.h"
+#include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
@@ -27,8 +29,6 @@ namespace parvenel::ui {
 
 namespace {
 
-const QColor kGreen(0, 128, 0);
-const QColor kBlue(0, 0, 255);
 const QColor kResultBackground(0xEA, 0xEA, 0xEA);
 
 constexpr char kExplanation[] =

@@ -11,8 +11,8 @@ namespace parvenel::ui {
 
 // What the user confirmed in the open dialog; an empty file name means the dialog was cancelled.
 struct OpenFileChoice {
-  QString fileName;
-  QString nameFilter;
+  QString FileName;
+  QString NameFilter;
 };
 
 class Desktop {

@@ -26,9 +26,9 @@ OpenFileDialog::OpenFileDialog(Desktop& desktop, const QString& filterPairs, int
 
 bool OpenFileDialog::Execute() {
   const OpenFileChoice choice = desktop_.ChooseOpenFile(nameFilters_, selectedFilter_, fileName_);
-  if (choice.fileName.isEmpty()) return false;
-  fileName_ = choice.fileName;
-  selectedFilter_ = choice.nameFilter;
+  if (choice.FileName.isEmpty()) return false;
+  fileName_ = choice.FileName;
+  selectedFilter_ = choice.NameFilter;
   return true;
 }
 

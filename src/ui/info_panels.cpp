@@ -6,6 +6,7 @@
 #include "ui/handler.h"
 #include "ui/main_form.h"
 #include "ui/maker_details.h"
+#include "version.h"
 
 namespace parvenel::ui {
 
@@ -31,17 +32,22 @@ constexpr char kShopHint[] = "欢迎光临淘宝E-Shop";
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 struct AboutLabel {
-  QLabel* TFrm_Main::*member;
-  const char* name;
-  QRect geometry;  // an empty size: as large as the text needs
-  const char* text;
-  const char* detail;  // the maker's setting that follows the text
-  bool black;
+  QLabel* TFrm_Main::*Member;
+  const char* Name;
+  QRect Geometry;  // an empty size: as large as the text needs
+  const char* Text;
+  const char* Detail;  // what follows the text: the maker's setting, or the version
+  bool Black;
 };
 
 const AboutLabel kAboutLabels[] = {
     {&TFrm_Main::Label12, "Label12", {96, 15, 125, 20}, "Parvenel", "", false},
-    {&TFrm_Main::Lbl_Version, "Lbl_Version", {33, 60, 185, 20}, "Version:     1.1", "", true},
+    {&TFrm_Main::Lbl_Version,
+     "Lbl_Version",
+     {33, 60, 185, 20},
+     "Version:     ",
+     kVersionText,
+     true},
     {&TFrm_Main::Label13, "Label13", {33, 83, 247, 18}, "Author:", kMakerAuthor, true},
     {&TFrm_Main::Label14, "Label14", {33, 101, 196, 13}, "QQ:", kMakerQq, true},
     {&TFrm_Main::Label15, "Label15", {33, 122, 0, 0}, "Email:", "", true},
@@ -50,12 +56,12 @@ const AboutLabel kAboutLabels[] = {
 };
 
 struct AboutLink {
-  QLabel* TFrm_Main::*member;
-  const char* name;
-  QRect geometry;
-  const char* address;
-  const char* hint;
-  void (TFrm_Main::*handler)();
+  QLabel* TFrm_Main::*Member;
+  const char* Name;
+  QRect Geometry;
+  const char* Address;
+  const char* Hint;
+  void (TFrm_Main::*Handler)();
 };
 
 const AboutLink kAboutLinks[] = {
@@ -98,9 +104,9 @@ void TFrm_Main::BuildHelpPanel() {
 void TFrm_Main::BuildAboutPanel() {
   for (const AboutLabel& entry : kAboutLabels) {
     QLabel* label =
-        NewLabel(Pnl_About, entry.name, Utf8(entry.text) + Utf8(entry.detail), entry.geometry);
-    if (entry.black) SetColour(*label, QPalette::WindowText, Qt::black);
-    this->*entry.member = label;
+        NewLabel(Pnl_About, entry.Name, Utf8(entry.Text) + Utf8(entry.Detail), entry.Geometry);
+    if (entry.Black) SetColour(*label, QPalette::WindowText, Qt::black);
+    this->*entry.Member = label;
   }
   Bevel1 = NewBevel(Pnl_About, "Bevel1", {-25, 45, 411, 2});
   Bevel2 = NewBevel(Pnl_About, "Bevel2", {-30, 206, 419, 2});
@@ -111,15 +117,15 @@ void TFrm_Main::BuildAboutPanel() {
 
 void TFrm_Main::BuildAboutLinks() {
   for (const AboutLink& entry : kAboutLinks) {
-    QLabel* label = NewLabel(Pnl_About, entry.name, Utf8(entry.address), entry.geometry);
+    QLabel* label = NewLabel(Pnl_About, entry.Name, Utf8(entry.Address), entry.Geometry);
     SetColour(*label, QPalette::WindowText, Qt::blue);
     QFont underlined = label->font();
     underlined.setUnderline(true);
     label->setFont(underlined);
     label->setCursor(Qt::PointingHandCursor);
-    label->setToolTip(Utf8(entry.hint));
-    OnClick(*label, [this, handler = entry.handler] { (this->*handler)(); });
-    this->*entry.member = label;
+    label->setToolTip(Utf8(entry.Hint));
+    OnClick(*label, [this, handler = entry.Handler] { (this->*handler)(); });
+    this->*entry.Member = label;
   }
 }
 

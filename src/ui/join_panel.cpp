@@ -22,12 +22,12 @@ namespace {
 constexpr int kListItemHeight = 13;
 
 struct OrderButton {
-  QPushButton* TFrm_Main::*member;
-  const char* name;
-  int top;
-  const char* hint;
-  const char* glyph;
-  void (TFrm_Main::*handler)();
+  QPushButton* TFrm_Main::*Member;
+  const char* Name;
+  int Top;
+  const char* Hint;
+  const char* Glyph;
+  void (TFrm_Main::*Handler)();
 };
 
 const OrderButton kOrderButtons[] = {
@@ -81,10 +81,10 @@ void TFrm_Main::BuildJoinPanel() {
 void TFrm_Main::BuildOrderButtons() {
   for (const OrderButton& entry : kOrderButtons) {
     QPushButton* button =
-        NewGlyphButton(GroupBox5, entry.name, QString(), entry.glyph, {8, entry.top, 25, 25});
-    button->setToolTip(QString::fromUtf8(entry.hint));
-    connect(button, &QPushButton::clicked, this, Guarded(this, entry.handler));
-    this->*entry.member = button;
+        NewGlyphButton(GroupBox5, entry.Name, QString(), entry.Glyph, {8, entry.Top, 25, 25});
+    button->setToolTip(QString::fromUtf8(entry.Hint));
+    connect(button, &QPushButton::clicked, this, Guarded(this, entry.Handler));
+    this->*entry.Member = button;
   }
 }
 
@@ -99,17 +99,17 @@ void TFrm_Main::ShowPieceList() {
   // The list box reports its own changes as a user's selection; these come from the model.
   const QSignalBlocker blocker(ListBox1);
   ListBox1->clear();
-  for (const std::string& name : pieceList_.names) {
+  for (const std::string& name : pieceList_.Names) {
     auto* item = new QListWidgetItem(ShownPath(name), ListBox1);
     item->setSizeHint(
         QSize(ListBox1->fontMetrics().horizontalAdvance(item->text()) + 4, kListItemHeight));
   }
-  if (pieceList_.selected >= 0) ListBox1->setCurrentRow(pieceList_.selected);
+  if (pieceList_.Selected >= 0) ListBox1->setCurrentRow(pieceList_.Selected);
 }
 
 void TFrm_Main::TakeListSelection() {
   const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-  pieceList_.selected = selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+  pieceList_.Selected = selected.isEmpty() ? -1 : ListBox1->row(selected.first());
 }
 
 void TFrm_Main::BitBtn6Click() {
@@ -124,38 +124,20 @@ void TFrm_Main::edt_TogDirKeyDown(int key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) ListFolderOfBox();
 }
 
-void TFrm_Main::BitBtn7Click() {
-  SortDescending(pieceList_);
+void TFrm_Main::Reorder(void (*operation)(PieceList&)) {
+  operation(pieceList_);
   ShowPieceList();
 }
 
-void TFrm_Main::btn_ascClick() {
-  SortAscending(pieceList_);
-  ShowPieceList();
-}
-
-void TFrm_Main::BitBtn8Click() {
-  MoveUp(pieceList_);
-  ShowPieceList();
-}
-
-void TFrm_Main::BitBtn9Click() {
-  MoveDown(pieceList_);
-  ShowPieceList();
-}
-
-void TFrm_Main::BitBtn10Click() {
-  DeleteSelected(pieceList_);
-  ShowPieceList();
-}
-
-void TFrm_Main::BitBtn1Click() {
-  Clear(pieceList_);
-  ShowPieceList();
-}
+void TFrm_Main::BitBtn7Click() { Reorder(SortDescending); }
+void TFrm_Main::btn_ascClick() { Reorder(SortAscending); }
+void TFrm_Main::BitBtn8Click() { Reorder(MoveUp); }
+void TFrm_Main::BitBtn9Click() { Reorder(MoveDown); }
+void TFrm_Main::BitBtn10Click() { Reorder(DeleteSelected); }
+void TFrm_Main::BitBtn1Click() { Reorder(Clear); }
 
 void TFrm_Main::btn_StartTogClick() {
-  if (pieceList_.names.empty() || !SaveDialog1->Execute()) return;
+  if (pieceList_.Names.empty() || !SaveDialog1->Execute()) return;
   // The pieces come from the folder they were listed from, whatever the box says now.
   const std::optional<std::string> output = PathBytesOf(SaveDialog1->FileName());
   if (!output) {
@@ -164,9 +146,9 @@ void TFrm_Main::btn_StartTogClick() {
   }
   RunScope run(*this);
   WindowRunHost host(desktop_, *Gauge2, *btn_StartTog, *StatusBar1);
-  parvenel::btn_StartTogClick(pieceList_.names, pieceList_.folder, *output, joinState_, host);
+  StartJoinInFolder(pieceList_.Names, pieceList_.Folder, *output, joinState_, host);
 }
 
-void TFrm_Main::BitBtn5Click() { parvenel::BitBtn5Click(joinState_); }
+void TFrm_Main::BitBtn5Click() { RequestJoinStop(joinState_); }
 
 }  // namespace parvenel::ui

@@ -27,12 +27,12 @@ constexpr char kOpenFilters[] =
 constexpr int kAllFilesFilter = 5;
 
 struct StripButton {
-  QToolButton* TFrm_Main::*member;
-  const char* name;
-  int top;
-  const char* caption;
-  const char* glyph;
-  void (TFrm_Main::*handler)();
+  QToolButton* TFrm_Main::*Member;
+  const char* Name;
+  int Top;
+  const char* Caption;
+  const char* Glyph;
+  void (TFrm_Main::*Handler)();
 };
 
 // SpeedButton7's handler belongs to the cooperation box and is connected where it is defined.
@@ -52,8 +52,8 @@ const StripButton kStripButtons[] = {
 };
 
 struct ContentPanel {
-  QFrame* TFrm_Main::*member;
-  const char* name;
+  QFrame* TFrm_Main::*Member;
+  const char* Name;
 };
 
 // In the order in which a panel switch sets their visibility.
@@ -93,6 +93,8 @@ TFrm_Main::TFrm_Main(Desktop& desktop, QWidget* parent) : QWidget(parent), deskt
   BuildChecksumPanel();
   BuildHelpPanel();
   BuildAboutPanel();
+  // Once only: FormCreate may run again, and must not wire the drops a second time.
+  InstallDropHandlers();
   FormCreate();
   DescribeForScreenReaders();
 }
@@ -133,19 +135,19 @@ void TFrm_Main::BuildFrame() {
 
 void TFrm_Main::BuildStrip() {
   for (const StripButton& entry : kStripButtons) {
-    auto* button = NewControl<NavigationButton>(Pnl_Left, entry.name, {2, entry.top, 60, 30},
-                                                QString::fromUtf8(entry.caption),
-                                                QIcon(QString::fromUtf8(entry.glyph)));
-    if (entry.handler != nullptr) {
-      connect(button, &QToolButton::clicked, this, Guarded(this, entry.handler));
+    auto* button = NewControl<NavigationButton>(Pnl_Left, entry.Name, {2, entry.Top, 60, 30},
+                                                QString::fromUtf8(entry.Caption),
+                                                QIcon(QString::fromUtf8(entry.Glyph)));
+    if (entry.Handler != nullptr) {
+      connect(button, &QToolButton::clicked, this, Guarded(this, entry.Handler));
     }
-    this->*entry.member = button;
+    this->*entry.Member = button;
   }
 }
 
 void TFrm_Main::BuildPanels() {
   for (const ContentPanel& entry : kContentPanels) {
-    this->*entry.member = NewPanel(Panel1, entry.name, {66, 1, 385, 256}, QFrame::Raised);
+    this->*entry.Member = NewPanel(Panel1, entry.Name, {66, 1, 385, 256}, QFrame::Raised);
   }
   Gauge1 = NewGauge(Pnl_Divided, "Gauge1");
   Gauge2 = NewGauge(Pnl_Together, "Gauge2");
@@ -155,7 +157,6 @@ void TFrm_Main::FormCreate() {
   CentreOnScreen();
   StatusBar1->SetPanelText(
       0, QStringLiteral("  ") + QString::fromStdString(LocalTimeText("%Y-%m-%d")));
-  InstallDropHandlers();
   edt_path->clear();
   edt_path->resize(edt_path->width(), 25);
   LayGaugeInStatusBar(Gauge2);
@@ -181,7 +182,7 @@ void TFrm_Main::LayGaugeInStatusBar(QProgressBar* gauge) {
 
 void TFrm_Main::ShowPanel(const QFrame* shown) {
   for (const ContentPanel& entry : kContentPanels) {
-    QFrame* panel = this->*entry.member;
+    QFrame* panel = this->*entry.Member;
     panel->setVisible(panel == shown);
   }
 }

@@ -43,7 +43,7 @@ class TFrm_Main : public QWidget {
 
  public:
   // Every box, dialog and shell request goes through `desktop`, which must outlive the window.
-  // Builds the whole layout, then runs FormCreate.
+  // Builds the whole layout and wires the drops, then runs FormCreate.
   explicit TFrm_Main(Desktop& desktop, QWidget* parent = nullptr);
 
   // Marks a split, join or checksum in progress for its lifetime. A close asked for meanwhile is
@@ -224,6 +224,8 @@ class TFrm_Main : public QWidget {
   void BuildJoinPanel();
   void BuildOrderButtons();
   void ListFolderOfBox();
+  // Applies an order operation of the piece list, then shows the list.
+  void Reorder(void (*operation)(PieceList&));
   void ShowPieceList();
   void TakeListSelection();
 

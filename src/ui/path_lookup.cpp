@@ -28,9 +28,9 @@ std::optional<std::string> EntryShownAs(const std::string& folder, const QString
   std::optional<std::string> found;
   for (DirectoryEntry& entry : entries) {
     // Qt reads names from the system as UTF-8, with U+FFFD for what is not.
-    if (QString::fromStdString(entry.name) != shown) continue;
+    if (QString::fromStdString(entry.Name) != shown) continue;
     if (found) return std::nullopt;
-    found = std::move(entry.name);
+    found = std::move(entry.Name);
   }
   return found;
 }

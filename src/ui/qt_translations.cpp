@@ -19,12 +19,12 @@ class FileKindTexts : public QTranslator {
   QString translate(const char* context, const char* sourceText, const char*, int) const override {
     if (std::strcmp(context, "QAbstractFileIconProvider") != 0) return QString();
     static const struct {
-      const char* english;
-      const char* chinese;
+      const char* English;
+      const char* Chinese;
     } kTexts[] = {
         {"Drive", "驱动器"}, {"Folder", "文件夹"}, {"Shortcut", "快捷方式"}, {"Unknown", "未知"}};
     for (const auto& text : kTexts) {
-      if (std::strcmp(sourceText, text.english) == 0) return QString::fromUtf8(text.chinese);
+      if (std::strcmp(sourceText, text.English) == 0) return QString::fromUtf8(text.Chinese);
     }
     return QString();
   }

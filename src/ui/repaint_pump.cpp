@@ -92,12 +92,12 @@ RepaintPump::RepaintPump() { QCoreApplication::instance()->installEventFilter(th
 RepaintPump::~RepaintPump() {
   QCoreApplication::instance()->removeEventFilter(this);
   for (Kept& kept : kept_) {
-    if (kept.receiver.isNull()) continue;
-    if (kept.event) {
-      PostKept(*kept.receiver, std::move(kept.event));
+    if (kept.Receiver.isNull()) continue;
+    if (kept.Event) {
+      PostKept(*kept.Receiver, std::move(kept.Event));
     } else {
       QMetaObject::invokeMethod(
-          kept.receiver.data(), [call = std::move(kept.call)] { RunHandler(call); },
+          kept.Receiver.data(), [call = std::move(kept.Call)] { RunHandler(call); },
           Qt::QueuedConnection);
     }
   }

@@ -39,9 +39,9 @@ class RepaintPump : public QObject {
  private:
   // An event to post again, or a call to make, for `receiver`.
   struct Kept {
-    QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;
-    std::function<void()> call;
+    QPointer<QObject> Receiver;
+    std::unique_ptr<QEvent> Event;
+    std::function<void()> Call;
   };
 
   std::vector<Kept> kept_;

@@ -7,7 +7,9 @@
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "split/split_messages.h"
+#include "split/split_options.h"
 #include "split/split_start.h"
+#include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
@@ -18,14 +20,6 @@
 #include "ui/window_run_host.h"
 
 namespace parvenel::ui {
-
-namespace {
-
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kTeal(0, 128, 128);
-
-}  // namespace
 
 void TFrm_Main::BuildSplitPanel() {
   QFrame* panel = Pnl_Divided;
@@ -65,14 +59,20 @@ void TFrm_Main::BuildSplitOptions() {
       NewControl<QRadioButton>(GroupBox1, "rb_BySize", {29, 18, 0, 0}, QStringLiteral("按大小"));
   rb_BySize->setChecked(true);
   Label4 = NewLabel(GroupBox1, "Label4", QStringLiteral("每份大小"), {122, 20, 0, 0});
-  sedt_size = NewControl<SpinEdit>(GroupBox1, "sedt_size", {191, 16, 74, 22}, 1, 999999, 2);
+  const SplitOptions defaults;
+  sedt_size = NewControl<SpinEdit>(GroupBox1, "sedt_size", {191, 16, 74, 22},
+                                   static_cast<int>(kMinSizeValue), static_cast<int>(kMaxSizeValue),
+                                   static_cast<int>(defaults.SizeValue));
   CB_unit = NewControl<QComboBox>(GroupBox1, "CB_unit", {275, 16, 51, 21});
-  CB_unit->addItems({QStringLiteral("Byte"), QStringLiteral("KB"), QStringLiteral("MB")});
-  CB_unit->setCurrentIndex(2);
+  for (const SizeUnit& unit : kSizeUnits) {
+    CB_unit->addItem(QString::fromUtf8(unit.Text.data(), static_cast<qsizetype>(unit.Text.size())));
+  }
+  CB_unit->setCurrentText(QString::fromStdString(defaults.UnitText));
   RB_ByCount =
       NewControl<QRadioButton>(GroupBox1, "RB_ByCount", {29, 43, 0, 0}, QStringLiteral("按数量"));
   Label3 = NewLabel(GroupBox1, "Label3", QStringLiteral("分割份数"), {123, 45, 0, 0});
-  sedt_count = NewControl<SpinEdit>(GroupBox1, "sedt_count", {191, 41, 74, 22}, 1, 1000, 5);
+  sedt_count = NewControl<SpinEdit>(GroupBox1, "sedt_count", {191, 41, 74, 22}, kMinCountValue,
+                                    kMaxCountValue, defaults.CountValue);
 
   // Connected after the default is checked: the rule starts with the first change of mode.
   for (QRadioButton* radio : {rb_BySize, RB_ByCount}) {
@@ -135,9 +135,9 @@ void TFrm_Main::btn_StartClick() {
   };
   WindowRunHost host(desktop_, *Gauge1, *btn_Start, *StatusBar1, Lab_DivideInfo);
   const RunScope run(*this);
-  parvenel::btn_StartClick(options, Split, host);
+  StartSplit(options, Split, host);
 }
 
-void TFrm_Main::BitBtn2Click() { parvenel::BitBtn2Click(Split); }
+void TFrm_Main::BitBtn2Click() { RequestSplitStop(Split); }
 
 }  // namespace parvenel::ui

@@ -27,20 +27,19 @@ void WindowRunHost::ShowPlanInfo(const std::string& text) {
 
 int WindowRunHost::Position() const {
   // A QProgressBar that was reset, or never set, reports one below its minimum.
-  return std::max(gauge_.value(), gauge_.minimum());
+  return std::max(gauge_.value(), 0);
 }
 
-void WindowRunHost::SetProgressRange(int minimum, int maximum) {
+void WindowRunHost::SetProgressMaximum(int maximum) {
   // QProgressBar resets a value that falls outside a new range; a gauge keeps it, held inside.
   const int position = Position();
-  gauge_.setRange(minimum, maximum);
+  gauge_.setRange(0, maximum);
   SetProgressPosition(position);
 }
 
 void WindowRunHost::SetProgressPosition(int position) {
   // QProgressBar ignores a value outside its range; a gauge holds it at the nearer end instead.
-  gauge_.setValue(
-      std::clamp(position, gauge_.minimum(), std::max(gauge_.minimum(), gauge_.maximum())));
+  gauge_.setValue(std::clamp(position, 0, std::max(0, gauge_.maximum())));
 }
 
 void WindowRunHost::StepProgress() { SetProgressPosition(Position() + 1); }

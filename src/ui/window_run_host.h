@@ -21,9 +21,11 @@ class WindowRunHost : public RunHost {
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
   void ShowPlanInfo(const std::string& text) override;
-  // The gauge shows the truncated percentage. Positions outside the range, also after the range
-  // changes, are held at its nearer end.
-  void SetProgressRange(int minimum, int maximum) override;
+  // The window names the folder in no line of its own.
+  void ShowResultFolder(const std::string&) override {}
+  // The gauge shows the truncated percentage. Positions outside the range, also after the
+  // maximum changes, are held at its nearer end.
+  void SetProgressMaximum(int maximum) override;
   void SetProgressPosition(int position) override;
   void StepProgress() override;
   void ShowProgress() override;

@@ -108,7 +108,7 @@ TEST(ChecksumListText, TheLongestPathTheSystemOpensFitsInATaggedLineWithEveryByt
 }
 
 TEST(ChecksumListFile, ReadsAFileInPiecesWithLinesAcrossTheirEnds) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string list;
   std::vector<std::string> names;
   // Lines of 41 to 47 bytes, so that the pieces of 64 KiB end inside lines.
@@ -116,7 +116,7 @@ TEST(ChecksumListFile, ReadsAFileInPiecesWithLinesAcrossTheirEnds) {
     names.push_back("file" + std::to_string(i));
     list += Line("  " + names.back() + "\n");
   }
-  testing::WriteFile(dir / "list", list);
+  test_support::WriteFile(dir / "list", list);
 
   ChecksumLineParser parser;
   ChecksumListFile file(dir / "list", parser);
@@ -130,7 +130,7 @@ TEST(ChecksumListFile, ReadsAFileInPiecesWithLinesAcrossTheirEnds) {
 }
 
 TEST(ChecksumListFile, AFolderGivesItsErrorBeforeAnythingIsRead) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   ChecksumLineParser parser;
   try {
     ChecksumListFile list(dir.Path(), parser);

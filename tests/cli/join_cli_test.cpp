@@ -8,12 +8,12 @@
 namespace parvenel {
 namespace {
 
-using testing::CommandResult;
-using testing::ReadFile;
-using testing::RunCli;
-using testing::RunCommand;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CommandResult;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::RunCommand;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 class JoinCli : public ::testing::Test {
  protected:
@@ -21,7 +21,7 @@ class JoinCli : public ::testing::Test {
     std::filesystem::create_directory(folder_);
     // Written last to first, so that only sorting puts them in order.
     for (int i = kPieces; i >= 1; --i) {
-      pieces_[i - 1] = testing::RandomBytes(1000 + 37 * i, i);
+      pieces_[i - 1] = test_support::RandomBytes(1000 + 37 * i, i);
       WriteFile(Piece(i), pieces_[i - 1]);
     }
   }
@@ -49,16 +49,16 @@ TEST_F(JoinCli, JoinsAFoldersPiecesInAscendingOrder) {
 
   const CommandResult result = RunCli({"join", "--output", output_, folder_});
 
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(result.out, "文件组合成功\n");
+  EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_EQ(result.Out, "文件组合成功\n");
   EXPECT_EQ(ReadFile(output_), ReadFile(source));
-  EXPECT_EQ(testing::ReferenceMd5HexOf(output_), testing::ReferenceMd5HexOf(source));
+  EXPECT_EQ(test_support::ReferenceMd5HexOf(output_), test_support::ReferenceMd5HexOf(source));
 }
 
 TEST_F(JoinCli, OrderDescendingReversesThePieces) {
   const CommandResult result = RunCli({"join", "--output", output_, "--order", "desc", folder_});
 
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.ExitStatus, 0) << result.Err;
   std::string descending;
   for (int i = kPieces; i >= 1; --i) descending += pieces_[i - 1];
   EXPECT_EQ(ReadFile(output_), descending);
@@ -70,7 +70,7 @@ TEST_F(JoinCli, PiecesAreJoinedAsGivenFromAnyFolder) {
   const CommandResult result =
       RunCli({"join", "--output", output_, "--pieces", Piece(3), dir_ / "extra", Piece(1)});
 
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.ExitStatus, 0) << result.Err;
   EXPECT_EQ(ReadFile(output_), pieces_[2] + "from another folder" + pieces_[0]);
 }
 
@@ -99,15 +99,15 @@ TEST_P(JoinCliFailure, ExitsWithTheStatusAndWritesNothing) {
 
   const CommandResult result = RunCli(arguments);
 
-  EXPECT_EQ(result.exitStatus, GetParam().exitStatus) << result.err;
+  EXPECT_EQ(result.ExitStatus, GetParam().exitStatus) << result.Err;
   if (GetParam().exitStatus == 1) {
     const std::string error = "parvenel-cli: " + std::string(GetParam().error) + "\n";
     // "{reason}" stands for the system's own text, which differs between systems.
     if (const size_t reason = error.find("{reason}"); reason != std::string::npos) {
-      EXPECT_TRUE(result.err.starts_with(error.substr(0, reason))) << result.err;
-      EXPECT_TRUE(result.err.ends_with(error.substr(reason + 8))) << result.err;
+      EXPECT_TRUE(result.Err.starts_with(error.substr(0, reason))) << result.Err;
+      EXPECT_TRUE(result.Err.ends_with(error.substr(reason + 8))) << result.Err;
     } else {
-      EXPECT_EQ(result.err, error);
+      EXPECT_EQ(result.Err, error);
     }
   }
   // Nothing at all beside the pieces: no output, no temporary file.
@@ -145,13 +145,13 @@ TEST_F(JoinCli, AFolderWithoutFilesIsAnError) {
 
   const CommandResult result = RunCli({"join", "--output", output_, dir_ / "empty"});
 
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, "parvenel-cli: " + (dir_ / "empty") + "中没有可合成的文件\n");
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Err, "parvenel-cli: " + (dir_ / "empty") + "中没有可合成的文件\n");
   EXPECT_FALSE(std::filesystem::exists(output_));
 }
 
 TEST_F(JoinCli, TheExpectedDigestPutsTheOutputInPlace) {
-  const std::string digest = testing::ReferenceMd5HexOfBytes(Ascending());
+  const std::string digest = test_support::ReferenceMd5HexOfBytes(Ascending());
   std::string upperCase = digest;
   for (char& c : upperCase) c = static_cast<char>(std::toupper(c));
   const std::string list = dir_ / "sums.md5";
@@ -161,8 +161,8 @@ TEST_F(JoinCli, TheExpectedDigestPutsTheOutputInPlace) {
     SCOPED_TRACE(expect);
     std::filesystem::remove(output_);
     const CommandResult result = RunCli({"join", "--output", output_, "--expect", expect, folder_});
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "文件组合成功\n");
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(result.Out, "文件组合成功\n");
     EXPECT_EQ(ReadFile(output_), Ascending());
   }
 }
@@ -173,23 +173,23 @@ TEST_F(JoinCli, AnotherDigestLeavesAnEarlierOutputUntouched) {
 
   const CommandResult result = RunCli({"join", "--output", output_, "--expect", wrong, folder_});
 
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "parvenel-cli: " + output_ + "的MD5校验值不符:应为" + wrong + ",实为" +
-                            testing::ReferenceMd5HexOfBytes(Ascending()) + "\n");
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, "parvenel-cli: " + output_ + "的MD5校验值不符:应为" + wrong + ",实为" +
+                            test_support::ReferenceMd5HexOfBytes(Ascending()) + "\n");
   EXPECT_EQ(ReadFile(output_), "earlier output");
-  EXPECT_EQ(testing::SortedNames(dir_.Path()), (std::vector<std::string>{"joined", "pieces"}));
+  EXPECT_EQ(test_support::SortedNames(dir_.Path()), (std::vector<std::string>{"joined", "pieces"}));
 }
 
 TEST_F(JoinCli, AListWithoutTheOutputsNameJoinsNothing) {
   const std::string list = dir_ / "sums.md5";
-  WriteFile(list, testing::ReferenceMd5HexOfBytes(Ascending()) + "  other name\n");
+  WriteFile(list, test_support::ReferenceMd5HexOfBytes(Ascending()) + "  other name\n");
 
   const CommandResult result =
       RunCli({"join", "--output", output_, "--expect", "@" + list, folder_});
 
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, "parvenel-cli: " + list + "中没有joined的MD5校验值\n");
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Err, "parvenel-cli: " + list + "中没有joined的MD5校验值\n");
   EXPECT_FALSE(std::filesystem::exists(output_));
 }
 

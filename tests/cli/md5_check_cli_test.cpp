@@ -11,12 +11,12 @@
 namespace parvenel {
 namespace {
 
-using testing::CommandOptions;
-using testing::CommandResult;
-using testing::ReadFile;
-using testing::RunCli;
-using testing::RunCommand;
-using testing::WriteFile;
+using test_support::CommandOptions;
+using test_support::CommandResult;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::RunCommand;
+using test_support::WriteFile;
 
 constexpr char kMd5sum[] = "/usr/bin/md5sum";
 
@@ -58,7 +58,7 @@ class Md5CheckCli : public ::testing::Test {
     for (const std::string name :
          {"plain", "with space.bin", "back\\slash", "new\nline", "carriage\rreturn", "binary.bin",
           "tagged", "changed", "missing"}) {
-      WriteFile(Path(name), testing::RandomBytes(5000 + name.size(), name.size()));
+      WriteFile(Path(name), test_support::RandomBytes(5000 + name.size(), name.size()));
     }
     List("text.md5", {"plain", "with space.bin", "back\\slash", "new\nline", "carriage\rreturn"});
     List("binary.md5", {"-b", "binary.bin", "back\\slash"});
@@ -92,8 +92,8 @@ class Md5CheckCli : public ::testing::Test {
   // Writes the list `name` with what `md5sum arguments...` prints in the folder.
   void List(const std::string& name, const std::vector<std::string>& arguments) {
     const CommandResult sums = RunCommand(kMd5sum, arguments, {folder_});
-    ASSERT_EQ(sums.exitStatus, 0) << sums.err;
-    WriteFile(Path(name), sums.out);
+    ASSERT_EQ(sums.ExitStatus, 0) << sums.Err;
+    WriteFile(Path(name), sums.Out);
   }
 
   CommandResult Check(const std::vector<std::string>& options,
@@ -107,7 +107,7 @@ class Md5CheckCli : public ::testing::Test {
     return ours ? RunCli(arguments, in) : RunCommand(kMd5sum, arguments, in);
   }
 
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
   const std::string folder_ = [this] {
     std::filesystem::create_directory(dir_ / "files");
     return dir_ / "files";
@@ -117,10 +117,10 @@ class Md5CheckCli : public ::testing::Test {
 TEST_F(Md5CheckCli, ReportsEveryKindOfLineAsMd5sumDoes) {
   const CommandResult result = Check({}, {"text.md5", "binary.md5", "tagged.md5"}, true);
 
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
   EXPECT_EQ(
-      result.out,
+      result.Out,
       "plain: OK\nwith space.bin: OK\nback\\slash: OK\n\\new\\nline: OK\ncarriage\rreturn: "
       "OK\nbinary.bin: OK\nback\\slash: OK\ntagged: OK\n\\new\\nline: OK\nwith space.bin: OK\n");
 }
@@ -137,7 +137,7 @@ class Md5CheckCliAgainstMd5sum : public Md5CheckCli,
                                  public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(Md5CheckCliAgainstMd5sum, PrintsWhatMd5sumPrintsInEachReportAndExitsAsItDoes) {
-  EXPECT_EQ(Check({}, GetParam().lists, true).exitStatus, GetParam().exitStatus);
+  EXPECT_EQ(Check({}, GetParam().lists, true).ExitStatus, GetParam().exitStatus);
   for (const std::vector<std::string>& options : {std::vector<std::string>{},
                                                   {"--quiet"},
                                                   {"--status"},
@@ -147,12 +147,12 @@ TEST_P(Md5CheckCliAgainstMd5sum, PrintsWhatMd5sumPrintsInEachReportAndExitsAsItD
     const CommandResult ours = Check(options, GetParam().lists, true);
     const CommandResult theirs = Check(options, GetParam().lists, false);
 
-    EXPECT_EQ(ours.exitStatus, theirs.exitStatus) << ours.err;
-    EXPECT_EQ(ours.out, theirs.out);
-    EXPECT_EQ(Warnings(ours.err), Warnings(theirs.err));
+    EXPECT_EQ(ours.ExitStatus, theirs.ExitStatus) << ours.Err;
+    EXPECT_EQ(ours.Out, theirs.Out);
+    EXPECT_EQ(Warnings(ours.Err), Warnings(theirs.Err));
     // Each file that could not be read has its error line, as in md5sum, even with --status.
-    EXPECT_EQ(MessageCount(ours.err, "parvenel-cli"), MessageCount(theirs.err, kMd5sum))
-        << ours.err;
+    EXPECT_EQ(MessageCount(ours.Err, "parvenel-cli"), MessageCount(theirs.Err, kMd5sum))
+        << ours.Err;
   }
 }
 
@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Md5CheckCli, AnUnreadableFilesErrorComesBeforeItsLine) {
   const CommandResult result = Check({}, {"missing.md5"}, true, true);
 
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.out,
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Out,
             "parvenel-cli: No such file or directory: missing\n"
             "missing: FAILED open or read\n"
             "plain: OK\n"
@@ -185,14 +185,14 @@ TEST_F(Md5CheckCli, AnUnreadableFilesErrorComesBeforeItsLine) {
 
 TEST_F(Md5CheckCli, ADamagedLineIsCountedAndFailsOnlyWithStrict) {
   const CommandResult result = Check({}, {"damaged.md5"}, true);
-  EXPECT_EQ(result.out, "plain: OK\nback\\slash: OK\n\\new\\nline: OK\ncarriage\rreturn: OK\n");
-  EXPECT_EQ(result.err, "parvenel-cli: WARNING: 1 line is improperly formatted\n");
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.Out, "plain: OK\nback\\slash: OK\n\\new\\nline: OK\ncarriage\rreturn: OK\n");
+  EXPECT_EQ(result.Err, "parvenel-cli: WARNING: 1 line is improperly formatted\n");
+  EXPECT_EQ(result.ExitStatus, 0);
 
   const CommandResult strict = Check({"--strict"}, {"damaged.md5"}, true);
-  EXPECT_EQ(strict.out, result.out);
-  EXPECT_EQ(strict.err, result.err);
-  EXPECT_EQ(strict.exitStatus, 1);
+  EXPECT_EQ(strict.Out, result.Out);
+  EXPECT_EQ(strict.Err, result.Err);
+  EXPECT_EQ(strict.ExitStatus, 1);
 }
 
 TEST_F(Md5CheckCli, ALineLongerThanAnyValidOneIsImproperlyFormattedAndSkipped) {
@@ -201,10 +201,10 @@ TEST_F(Md5CheckCli, ALineLongerThanAnyValidOneIsImproperlyFormattedAndSkipped) {
                                   plain + std::string(3 * 1024 * 1024, '\0'));
 
   const CommandResult result = Check({}, {"long.md5"}, true);
-  EXPECT_EQ(result.out, "plain: OK\n");
-  EXPECT_EQ(result.err, "parvenel-cli: WARNING: 2 lines are improperly formatted\n");
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(Check({"--strict"}, {"long.md5"}, true).exitStatus, 1);
+  EXPECT_EQ(result.Out, "plain: OK\n");
+  EXPECT_EQ(result.Err, "parvenel-cli: WARNING: 2 lines are improperly formatted\n");
+  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_EQ(Check({"--strict"}, {"long.md5"}, true).ExitStatus, 1);
 }
 
 TEST_F(Md5CheckCli, WrongUsageExits2) {
@@ -219,8 +219,8 @@ TEST_F(Md5CheckCli, WrongUsageExits2) {
   };
   for (const std::vector<std::string>& arguments : kWrong) {
     const CommandResult result = RunCli(arguments, {folder_});
-    EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(arguments);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.ExitStatus, 2) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(result.Out, "");
   }
 }
 

@@ -10,9 +10,9 @@
 namespace parvenel {
 namespace {
 
-using testing::CommandResult;
-using testing::RunCli;
-using testing::RunCommand;
+using test_support::CommandResult;
+using test_support::RunCli;
+using test_support::RunCommand;
 
 constexpr char kMd5sum[] = "/usr/bin/md5sum";
 
@@ -20,11 +20,11 @@ class Md5CliTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& content) {
     const std::string path = dir_ / name;
-    testing::WriteFile(path, content);
+    test_support::WriteFile(path, content);
     return path;
   }
 
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(Md5CliTest, PrintsWhatMd5sumPrintsAndReadsBack) {
@@ -34,18 +34,18 @@ TEST_F(Md5CliTest, PrintsWhatMd5sumPrintsAndReadsBack) {
 #endif
   // Names md5sum escapes (backslash, newline) beside plain ones.
   const std::vector<std::string> files = {
-      Write("empty", ""), Write("with space.bin", testing::RandomBytes(100000, 1)),
-      Write("back\\slash", "abc"), Write("new\nline", testing::RandomBytes(64, 2))};
+      Write("empty", ""), Write("with space.bin", test_support::RandomBytes(100000, 1)),
+      Write("back\\slash", "abc"), Write("new\nline", test_support::RandomBytes(64, 2))};
   std::vector<std::string> arguments = {"md5"};
   arguments.insert(arguments.end(), files.begin(), files.end());
   const CommandResult ours = RunCli(arguments);
-  ASSERT_EQ(ours.exitStatus, 0) << ours.err;
-  EXPECT_EQ(ours.err, "");
-  EXPECT_EQ(ours.out, RunCommand(kMd5sum, files).out);
+  ASSERT_EQ(ours.ExitStatus, 0) << ours.Err;
+  EXPECT_EQ(ours.Err, "");
+  EXPECT_EQ(ours.Out, RunCommand(kMd5sum, files).Out);
 
-  const std::string list = Write("list.md5", ours.out);
+  const std::string list = Write("list.md5", ours.Out);
   const CommandResult check = RunCommand(kMd5sum, {"-c", "--strict", list});
-  EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+  EXPECT_EQ(check.ExitStatus, 0) << check.Out << check.Err;
 }
 
 TEST_F(Md5CliTest, GroupedPrintsTheWindowsForm) {
@@ -56,8 +56,8 @@ TEST_F(Md5CliTest, GroupedPrintsTheWindowsForm) {
   const std::string empty = Write("empty", "");
   const std::string abc = Write("abc", "abc");
   const CommandResult result = RunCli({"md5", "--grouped", empty, abc});
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out, "D41D8CD9-8F00B204-E9800998-ECF8427E  " + empty + "\n" +
+  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_EQ(result.Out, "D41D8CD9-8F00B204-E9800998-ECF8427E  " + empty + "\n" +
                             "90015098-3CD24FB0-D6963F7D-28E17F72  " + abc + "\n");
 }
 
@@ -67,12 +67,12 @@ TEST_F(Md5CliTest, TextDigestIsTheDigestOfAFileWithThoseBytes) {
 #endif
   for (const std::string text : {"", "abc", "message digest", "\xE5\x8A\xA0\xE5\xAF\x86"}) {
     const std::string file = Write("text", text);
-    const std::string fileLine = RunCommand(kMd5sum, {file}).out;
+    const std::string fileLine = RunCommand(kMd5sum, {file}).Out;
     const CommandResult result = RunCli({"md5", "--text", text});
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.out, fileLine.substr(0, 32) + "\n") << '"' << text << '"';
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Out, fileLine.substr(0, 32) + "\n") << '"' << text << '"';
   }
-  EXPECT_EQ(RunCli({"md5", "--text", "abc"}).out, "900150983cd24fb0d6963f7d28e17f72\n");
+  EXPECT_EQ(RunCli({"md5", "--text", "abc"}).Out, "900150983cd24fb0d6963f7d28e17f72\n");
 }
 
 TEST_F(Md5CliTest, UnreadableFilesAreReportedAndTheOthersStillDigested) {
@@ -83,9 +83,9 @@ TEST_F(Md5CliTest, UnreadableFilesAreReportedAndTheOthersStillDigested) {
   const std::string abc = Write("abc", "abc");
   const std::string missing = dir_ / "missing";
   const CommandResult result = RunCli({"md5", missing, abc, dir_.Path()});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.out, "900150983cd24fb0d6963f7d28e17f72  " + abc + "\n");
-  EXPECT_EQ(result.err, "parvenel-cli: No such file or directory: " + missing + "\n" +
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Out, "900150983cd24fb0d6963f7d28e17f72  " + abc + "\n");
+  EXPECT_EQ(result.Err, "parvenel-cli: No such file or directory: " + missing + "\n" +
                             "parvenel-cli: Is a directory: " + dir_.Path() + "\n");
 }
 
@@ -100,8 +100,8 @@ TEST_F(Md5CliTest, TextReachesTheProgramAsUtf8) {
                 "46a3cbc4b08f8b44ad72c78b0733fe66"}};
   for (const auto& c : cases) {
     const CommandResult result = RunCli({"md5", "--text", c.text});
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.out, std::string(c.digest) + "\n");
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Out, std::string(c.digest) + "\n");
   }
 }
 
@@ -109,14 +109,14 @@ TEST_F(Md5CliTest, NamesOutsideTheCodePageAndUnreadableFiles) {
   const std::string wide = Write("\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2.bin", "abc");
   const std::string missing = dir_ / "missing";
   const CommandResult result = RunCli({"md5", "--grouped", wide, missing, dir_.Path()});
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.out.find("90015098-3CD24FB0-D6963F7D-28E17F72  "), std::string::npos);
-  EXPECT_NE(result.out.find("\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2.bin\n"), std::string::npos);
-  const size_t firstEnd = result.err.find('\n');
-  ASSERT_NE(firstEnd, std::string::npos) << result.err;
-  EXPECT_TRUE(result.err.substr(0, firstEnd).ends_with(": " + missing)) << result.err;
-  EXPECT_TRUE(result.err.ends_with(": " + dir_.Path() + "\n")) << result.err;
-  EXPECT_EQ(result.err.rfind("parvenel-cli: ", 0), 0u) << result.err;
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_NE(result.Out.find("90015098-3CD24FB0-D6963F7D-28E17F72  "), std::string::npos);
+  EXPECT_NE(result.Out.find("\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2.bin\n"), std::string::npos);
+  const size_t firstEnd = result.Err.find('\n');
+  ASSERT_NE(firstEnd, std::string::npos) << result.Err;
+  EXPECT_TRUE(result.Err.substr(0, firstEnd).ends_with(": " + missing)) << result.Err;
+  EXPECT_TRUE(result.Err.ends_with(": " + dir_.Path() + "\n")) << result.Err;
+  EXPECT_EQ(result.Err.rfind("parvenel-cli: ", 0), 0u) << result.Err;
 }
 #endif
 
@@ -126,14 +126,15 @@ class Md5CliInParallel : public Md5CliTest,
                          public ::testing::WithParamInterface<std::vector<std::string>> {
  protected:
   void SetUp() override {
-    Write("large", testing::RandomBytes(24 << 20, 9));
-    for (int i = 1; i <= 40; ++i) Write("small" + std::to_string(i), testing::RandomBytes(i, i));
+    Write("large", test_support::RandomBytes(24 << 20, 9));
+    for (int i = 1; i <= 40; ++i)
+      Write("small" + std::to_string(i), test_support::RandomBytes(i, i));
     std::filesystem::create_directory(dir_ / "folder");
   }
 
   // What a run for this one file alone prints on a terminal: its line, or its error.
   std::string SerialOutput(const std::string& name) {
-    return RunCli({"md5", dir_ / name}, {"", true}).out;
+    return RunCli({"md5", dir_ / name}, {"", true}).Out;
   }
 };
 
@@ -150,12 +151,12 @@ TEST_P(Md5CliInParallel, PrintsWhatOneFileAtATimePrints) {
 
   // Both streams into one file, as on one terminal: each error where its file's line would be.
   const CommandResult merged = RunCli(arguments, {"", true});
-  EXPECT_EQ(merged.exitStatus, unreadable ? 1 : 0);
-  EXPECT_EQ(merged.out, serial);
+  EXPECT_EQ(merged.ExitStatus, unreadable ? 1 : 0);
+  EXPECT_EQ(merged.Out, serial);
 
 #ifndef _WIN32
   const CommandResult ours = RunCli(arguments);
-  EXPECT_EQ(ours.out, RunCommand(kMd5sum, paths).out);
+  EXPECT_EQ(ours.Out, RunCommand(kMd5sum, paths).Out);
 #endif
 }
 
@@ -198,15 +199,15 @@ TEST_F(Md5CliTest, ManyFilesOfAssortedLengthsHaveTheReferenceDigests) {
   std::string expected;
   for (size_t i = 0; i < lengths.size(); ++i) {
     const std::string name = "f" + std::to_string(i);
-    const std::string bytes = testing::RandomBytes(lengths[i], i);
+    const std::string bytes = test_support::RandomBytes(lengths[i], i);
     Write(name, bytes);
     arguments.push_back(name);
-    expected += testing::ReferenceMd5HexOfBytes(bytes) + "  " + name + "\n";
+    expected += test_support::ReferenceMd5HexOfBytes(bytes) + "  " + name + "\n";
   }
   const CommandResult result = RunCli(arguments, {dir_.Path()});
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out, expected);
+  EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(result.Out, expected);
 }
 
 TEST_F(Md5CliTest, WrongUsageExits2) {
@@ -217,8 +218,8 @@ TEST_F(Md5CliTest, WrongUsageExits2) {
                                                         {"md5", "--grouped", "--text", "a"}};
   for (const std::vector<std::string>& arguments : kWrong) {
     const CommandResult result = RunCli(arguments);
-    EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(arguments);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.ExitStatus, 2) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(result.Out, "");
   }
 }
 

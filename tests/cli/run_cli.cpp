@@ -2,7 +2,7 @@
 
 #include "reference_md5.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 std::string ReferenceMd5HexOf(const std::string& path) { return Md5Hex(ReferenceMd5OfFile(path)); }
 
@@ -12,4 +12,4 @@ CommandResult RunCli(const std::vector<std::string>& arguments, const CommandOpt
   return RunCommand(PARVENEL_CLI_PATH, arguments, options);
 }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -5,17 +5,17 @@
 #include <string_view>
 #include <vector>
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 struct CommandResult {
-  int exitStatus = -1;
-  std::string out;
-  std::string err;
+  int ExitStatus = -1;
+  std::string Out;
+  std::string Err;
 };
 
 struct CommandOptions {
-  std::string workingDirectory;  // the test's own when empty
-  bool mergeStreams = false;     // standard error into `out` too, as when both go to one terminal
+  std::string WorkingDirectory;  // the test's own when empty
+  bool MergeStreams = false;     // standard error into `Out` too, as when both go to one terminal
 };
 
 // Runs the program at `program` with `arguments` (no shell), standard input from /dev/null (NUL
@@ -30,4 +30,4 @@ std::string ReferenceMd5HexOfBytes(std::string_view bytes);
 // Runs the parvenel-cli built beside the tests.
 CommandResult RunCli(const std::vector<std::string>& arguments, const CommandOptions& options = {});
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 pid_t StartCommand(const std::string& program, const std::vector<std::string>& arguments,
                    const CommandOptions& options, const std::string& outPath,
@@ -21,14 +21,14 @@ pid_t StartCommand(const std::string& program, const std::vector<std::string>& a
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (options.mergeStreams) {
+  if (options.MergeStreams) {
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   } else {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
-  if (!options.workingDirectory.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+  if (!options.WorkingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.WorkingDirectory.c_str());
   }
 
   std::vector<std::string> argvText = {program};
@@ -56,10 +56,10 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   const std::string outPath = capture / "out";
   const std::string errPath = capture / "err";
   CommandResult result;
-  result.exitStatus = ExitStatusOf(StartCommand(program, arguments, options, outPath, errPath));
-  result.out = ReadFile(outPath);
-  if (!options.mergeStreams) result.err = ReadFile(errPath);
+  result.ExitStatus = ExitStatusOf(StartCommand(program, arguments, options, outPath, errPath));
+  result.Out = ReadFile(outPath);
+  if (!options.MergeStreams) result.Err = ReadFile(errPath);
   return result;
 }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

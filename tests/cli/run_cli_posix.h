@@ -8,7 +8,7 @@
 
 #include "run_cli.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 // Starts `program` as RunCommand does, its standard output into the file at `outPath` and its
 // standard error into the one at `errPath` (unless options.mergeStreams), and returns at once.
@@ -19,4 +19,4 @@ pid_t StartCommand(const std::string& program, const std::vector<std::string>& a
 // Waits for a started command to end: its exit status, or 128 + the signal that ended it.
 int ExitStatusOf(pid_t child);
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -4,7 +4,7 @@
 #include "run_cli.h"
 #include "temp_dir.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 namespace {
 
@@ -52,9 +52,9 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = InheritedFile("NUL", GENERIC_READ, OPEN_EXISTING);
   startup.hStdOutput = InheritedFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
-  startup.hStdError = options.mergeStreams ? startup.hStdOutput
+  startup.hStdError = options.MergeStreams ? startup.hStdOutput
                                            : InheritedFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
-  const std::wstring workingDirectory = WideText(options.workingDirectory);
+  const std::wstring workingDirectory = WideText(options.WorkingDirectory);
   PROCESS_INFORMATION child{};
   const bool started =
       ::CreateProcessW(WideText(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
@@ -62,7 +62,7 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
                        &startup, &child) != 0;
   ::CloseHandle(startup.hStdInput);
   ::CloseHandle(startup.hStdOutput);
-  if (!options.mergeStreams) ::CloseHandle(startup.hStdError);
+  if (!options.MergeStreams) ::CloseHandle(startup.hStdError);
   if (!started) throw std::runtime_error("cannot start " + program);
 
   ::WaitForSingleObject(child.hProcess, INFINITE);
@@ -71,10 +71,10 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
   ::CloseHandle(child.hThread);
   ::CloseHandle(child.hProcess);
   CommandResult result;
-  result.exitStatus = static_cast<int>(exitCode);
-  result.out = ReadFile(outPath);
-  if (!options.mergeStreams) result.err = ReadFile(errPath);
+  result.ExitStatus = static_cast<int>(exitCode);
+  result.Out = ReadFile(outPath);
+  if (!options.MergeStreams) result.Err = ReadFile(errPath);
   return result;
 }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -12,13 +12,14 @@
 namespace parvenel {
 namespace {
 
-using testing::CommandResult;
-using testing::ReadFile;
-using testing::RunCli;
-using testing::RunCommand;
-using testing::SortedNames;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CommandResult;
+using test_support::CreateDirectories;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::RunCommand;
+using test_support::SortedNames;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -38,7 +39,7 @@ class SplitCliTest : public ::testing::Test {
   }
 
   TempDir dir;
-  const std::string source = testing::RandomBytes(300000, 5);
+  const std::string source = test_support::RandomBytes(300000, 5);
 };
 
 TEST_F(SplitCliTest, PrintsPlanFolderAndMessageAndCatRejoinsThePieces) {
@@ -59,10 +60,10 @@ TEST_F(SplitCliTest, PrintsPlanFolderAndMessageAndCatRejoinsThePieces) {
     arguments.insert(arguments.end(), c.mode.begin(), c.mode.end());
     arguments.insert(arguments.end(), {dir / "source", dir / "dest"});
     const CommandResult result = RunCli(arguments);
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.err, "");
-    const std::vector<std::string> lines = Lines(result.out);
-    ASSERT_EQ(lines.size(), 3u) << result.out;
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Err, "");
+    const std::vector<std::string> lines = Lines(result.Out);
+    ASSERT_EQ(lines.size(), 3u) << result.Out;
     EXPECT_EQ(lines[0], c.info);
     const std::string folder = lines[1];
     const std::string resultPrefix = WithTrailingSeparator(dir / "dest") + "result";
@@ -80,7 +81,7 @@ TEST_F(SplitCliTest, PrintsPlanFolderAndMessageAndCatRejoinsThePieces) {
 #else
     const CommandResult joined =
         RunCommand("/bin/sh", {"-c", "cat \"$0\"/Part* > \"$1\"", folder, dir / "joined"});
-    ASSERT_EQ(joined.exitStatus, 0) << joined.err;
+    ASSERT_EQ(joined.ExitStatus, 0) << joined.Err;
     EXPECT_TRUE(ReadFile(dir / "joined") == source);
 #endif
   }
@@ -100,8 +101,8 @@ TEST_F(SplitCliTest, WrongUsageExitsWithTwoAndCreatesNothing) {
   };
   for (const auto& arguments : cases) {
     const CommandResult result = RunCli(arguments);
-    EXPECT_EQ(result.exitStatus, 2) << arguments[2] << " " << arguments[3];
-    EXPECT_NE(result.err, "");
+    EXPECT_EQ(result.ExitStatus, 2) << arguments[2] << " " << arguments[3];
+    EXPECT_NE(result.Err, "");
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
 }
@@ -121,9 +122,9 @@ TEST_F(SplitCliTest, ErrorsGoToStandardErrorWithExitStatusOne) {
   };
   for (const auto& c : cases) {
     const CommandResult result = RunCli({"split", "--count", "2", c.source, c.destination});
-    EXPECT_EQ(result.exitStatus, 1) << c.error;
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
+    EXPECT_EQ(result.ExitStatus, 1) << c.error;
+    EXPECT_EQ(result.Out, c.out);
+    EXPECT_EQ(result.Err.substr(0, c.error.size()), c.error);
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
 }
@@ -142,23 +143,23 @@ TEST_F(SplitCliTest, SumsListsThePiecesFromTheListsFolderAndThenTheSource) {
     SCOPED_TRACE(c.list);
     const CommandResult result =
         RunCli({"split", "--size", "100KB", "--sums", c.list, dir / "source", dir / "dest"});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    const std::string folder = Lines(result.out)[1];
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+    const std::string folder = Lines(result.Out)[1];
     const std::string resultFolder = FileNameOf(folder);
 
     std::string expected;
     for (const std::string& piece : SortedNames(folder)) {
-      expected += testing::ReferenceMd5HexOf(folder + "/" + piece) + "  " + c.toDest +
+      expected += test_support::ReferenceMd5HexOf(folder + "/" + piece) + "  " + c.toDest +
                   resultFolder + "/" + piece + "\n";
     }
-    expected += testing::ReferenceMd5HexOf(dir / "source") + "  source\n";
+    expected += test_support::ReferenceMd5HexOf(dir / "source") + "  source\n";
     EXPECT_EQ(ReadFile(c.list), expected);
   }
 #ifndef _WIN32
   // Where the source lies beside the list, md5sum checks every line of it.
   const CommandResult check =
       RunCommand("/usr/bin/md5sum", {"-c", "--strict", "sums.md5"}, {dir.Path()});
-  EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+  EXPECT_EQ(check.ExitStatus, 0) << check.Out << check.Err;
 #endif
 }
 
@@ -179,8 +180,8 @@ TEST_F(SplitCliTest, ASplitThatDoesNotCompleteLeavesTheListAsItWas) {
       SCOPED_TRACE(c.error);
       const CommandResult result =
           RunCli({"split", "--count", "2", "--sums", list, c.source, c.destination});
-      EXPECT_EQ(result.exitStatus, 1);
-      EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
+      EXPECT_EQ(result.ExitStatus, 1);
+      EXPECT_EQ(result.Err.substr(0, c.error.size()), c.error);
       EXPECT_EQ(SortedNames(dir.Path()),
                 (earlierList ? std::vector<std::string>{"dest", "source", "sums.md5"}
                              : std::vector<std::string>{"dest", "source"}));
@@ -200,10 +201,10 @@ TEST_F(SplitCliTest, AListThatCannotBeWrittenStopsTheSplitBeforeItStarts) {
   for (const auto& c : cases) {
     const CommandResult result =
         RunCli({"split", "--count", "2", "--sums", c.list, dir / "source", dir / "dest"});
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(result.err.starts_with("parvenel-cli: ")) << result.err;
-    EXPECT_TRUE(result.err.ends_with(c.errorEnd)) << result.err;
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_TRUE(result.Err.starts_with("parvenel-cli: ")) << result.Err;
+    EXPECT_TRUE(result.Err.ends_with(c.errorEnd)) << result.Err;
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
   EXPECT_TRUE(ReadFile(dir / "source") == source);

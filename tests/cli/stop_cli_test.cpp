@@ -24,11 +24,11 @@
 namespace parvenel {
 namespace {
 
-using testing::ReadFile;
-using testing::RunCli;
-using testing::SortedNames;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::SortedNames;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 using namespace std::chrono_literals;
 
@@ -39,32 +39,52 @@ constexpr size_t kMiB = 1024 * 1024;
 int ExitStatusWhenSignalled(const std::vector<std::string>& arguments, int signal,
                             std::chrono::microseconds delay) {
   const pid_t child =
-      testing::StartCommand(PARVENEL_CLI_PATH, arguments, {}, "/dev/null", "/dev/null");
+      test_support::StartCommand(PARVENEL_CLI_PATH, arguments, {}, "/dev/null", "/dev/null");
   std::this_thread::sleep_for(delay);
   ::kill(child, signal);
-  return testing::ExitStatusOf(child);
+  return test_support::ExitStatusOf(child);
 }
 
 // How long a run of parvenel-cli takes here, so that signals fall inside runs.
 std::chrono::microseconds DurationOf(const std::vector<std::string>& arguments) {
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(RunCli(arguments).exitStatus, 0);
+  EXPECT_EQ(RunCli(arguments).ExitStatus, 0);
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                started);
 }
 
-// A moment from the start of a run to a little past its end.
+// A moment from the start of a run to well past its end: about half the runs are stopped.
 std::chrono::microseconds RandomMoment(std::mt19937& random, std::chrono::microseconds duration) {
-  return std::chrono::microseconds(random() % (duration.count() * 5 / 4 + 1));
+  return std::chrono::microseconds(random() % (duration.count() * 2 + 1));
+}
+
+// Rounds go on until both outcomes were seen, so that a stop that no longer stops (or a run that
+// never gets to complete) fails the test; a slow machine takes more rounds than a quiet one.
+constexpr int kMinRounds = 10;
+constexpr int kMaxRounds = 40;
+
+struct Outcomes {
+  int Stopped = 0;
+  int Completed = 0;
+
+  // Whether to run round number `round` (from 0).
+  bool WantRound(int round) const {
+    return round < kMinRounds || (round < kMaxRounds && (Stopped == 0 || Completed == 0));
+  }
+};
+
+void ExpectBothSeen(const Outcomes& outcomes) {
+  EXPECT_GT(outcomes.Stopped, 0) << "no round was stopped";
+  EXPECT_GT(outcomes.Completed, 0) << "no round completed";
 }
 
 class StopCli : public ::testing::Test {
  protected:
   StopCli() {
     std::filesystem::create_directory(dest);
-    WriteFile(source, testing::RandomBytes(48 * kMiB, 3));
-    const testing::CommandResult split = RunCli({"split", "--size", "4MB", source, dest});
-    EXPECT_EQ(split.exitStatus, 0) << split.err;
+    WriteFile(source, test_support::RandomBytes(48 * kMiB, 3));
+    const test_support::CommandResult split = RunCli({"split", "--size", "4MB", source, dest});
+    EXPECT_EQ(split.ExitStatus, 0) << split.Err;
     pieces = dest + "/" + SortedNames(dest).front();
   }
 
@@ -87,30 +107,31 @@ TEST_F(StopCli, AJoinStoppedOrCompletedAtRandomMomentsIsNeverHalfDone) {
   std::mt19937 random(17);
   const std::string whole = ReadFile(source);
   const auto duration = DurationOf({"join", "--output", output, pieces});
-  int stopped = 0;
-  for (int round = 0; round < 10; ++round) {
+  Outcomes outcomes;
+  for (int round = 0; outcomes.WantRound(round); ++round) {
     WriteEarlierOutput();
     const auto delay = RandomMoment(random, duration);
     SCOPED_TRACE(std::to_string(delay.count()) + " us");
     const int status = ExitStatusWhenSignalled({"join", "--output", output, pieces}, SIGINT, delay);
     if (status == 130) {
-      ++stopped;
+      ++outcomes.Stopped;
       EXPECT_EQ(ReadFile(output), "earlier output");
     } else {
+      ++outcomes.Completed;
       EXPECT_EQ(status, 0);
       EXPECT_TRUE(ReadFile(output) == whole);
     }
     ExpectOnlyTheOutputBeside();
   }
-  RecordProperty("stopped", stopped);
+  ExpectBothSeen(outcomes);
 }
 
 TEST_F(StopCli, ASplitStoppedAtRandomMomentsLeavesWholePiecesOfTheSourceAndNoEmptyOne) {
   std::mt19937 random(29);
   const std::string whole = ReadFile(source);
   const auto duration = DurationOf({"split", "--size", "4MB", source, outputs.Path()});
-  int stopped = 0;
-  for (int round = 0; round < 10; ++round) {
+  Outcomes outcomes;
+  for (int round = 0; outcomes.WantRound(round); ++round) {
     const auto delay = RandomMoment(random, duration);
     SCOPED_TRACE(std::to_string(delay.count()) + " us");
     TempDir into;
@@ -126,14 +147,15 @@ TEST_F(StopCli, ASplitStoppedAtRandomMomentsLeavesWholePiecesOfTheSourceAndNoEmp
       }
     }
     if (status == 130) {
-      ++stopped;
+      ++outcomes.Stopped;
       EXPECT_TRUE(whole.compare(0, written.size(), written) == 0) << "not a prefix";
     } else {
+      ++outcomes.Completed;
       EXPECT_EQ(status, 0);
       EXPECT_TRUE(written == whole);
     }
   }
-  RecordProperty("stopped", stopped);
+  ExpectBothSeen(outcomes);
 }
 
 TEST_F(StopCli, TermAndHangUpStopAJoinAsCtrlCDoesAndKillLeavesNothing) {
@@ -189,7 +211,7 @@ std::optional<int> EndingWithin10s(pid_t process) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
   ::kill(process, SIGKILL);
-  testing::ExitStatusOf(process);
+  test_support::ExitStatusOf(process);
   return std::nullopt;
 }
 
@@ -198,10 +220,11 @@ std::optional<int> EndingWithin10s(pid_t process) {
 class WaitingCli {
  public:
   explicit WaitingCli(const std::vector<std::string>& arguments,
-                      const testing::CommandOptions& options = {}, const std::string& outPath = "")
-      : process_(testing::StartCommand(PARVENEL_CLI_PATH, arguments, options,
-                                       outPath.empty() ? capture_ / "out" : outPath,
-                                       capture_ / "err")) {}
+                      const test_support::CommandOptions& options = {},
+                      const std::string& outPath = "")
+      : process_(test_support::StartCommand(PARVENEL_CLI_PATH, arguments, options,
+                                            outPath.empty() ? capture_ / "out" : outPath,
+                                            capture_ / "err")) {}
   ~WaitingCli() {
     if (!ended_) Stop(SIGKILL);
   }
@@ -236,7 +259,7 @@ class StopWaitingCli : public ::testing::Test {
   StopWaitingCli() {
     EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_directory(dir / "pieces");
-    WriteFile(dir / "pieces/Part01", testing::RandomBytes(8 * kMiB, 5));
+    WriteFile(dir / "pieces/Part01", test_support::RandomBytes(8 * kMiB, 5));
     WriteFile(dir / "a", "a");
   }
 
@@ -291,7 +314,7 @@ TEST_F(StopWaitingCli, AStopEndsAJoinThatWritesToAFifoNobodyReads) {
 
 TEST_F(StopWaitingCli, AStopEndsACheckThatWritesItsLinesToAFifoNobodyReads) {
   // Lines of "a: OK" that fill the FIFO twice over.
-  const std::string line = testing::ReferenceMd5HexOfBytes("a") + "  a\n";
+  const std::string line = test_support::ReferenceMd5HexOfBytes("a") + "  a\n";
   std::string list;
   for (int i = 0; i < 25000; ++i) list += line;
   WriteFile(dir / "a.md5", list);
@@ -309,7 +332,7 @@ TEST_F(StopWaitingCli, ACheckReadsAFifoListAsItsLinesComeAndAStopEndsTheWaitForM
   ASSERT_TRUE(cli.WaitsIn(SYS_openat));
   const int writer = ::open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
-  const std::string line = testing::ReferenceMd5HexOfBytes("a") + "  " + (dir / "a") + "\n";
+  const std::string line = test_support::ReferenceMd5HexOfBytes("a") + "  " + (dir / "a") + "\n";
   ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
   // The line is checked while the writer still holds the FIFO open, and the check waits for more.
   Within10s([&] { return !cli.Out().empty(); });
@@ -345,15 +368,15 @@ TEST(ExactPathsCli, TheCommandLineTrimsNothing) {
   WriteFile(dir / "p /Part01", "right");
   std::filesystem::create_directories(dir / "dest");
 
-  EXPECT_EQ(RunCli({"split", "--count", "1", dir / "data ", dir / "dest"}).exitStatus, 0);
+  EXPECT_EQ(RunCli({"split", "--count", "1", dir / "data ", dir / "dest"}).ExitStatus, 0);
   const std::string folder = dir / ("dest/" + SortedNames(dir / "dest").front());
   EXPECT_EQ(ReadFile(folder + "/Part01"), "right");
 
-  EXPECT_EQ(RunCli({"join", "--output", dir / "joined", dir / "p "}).exitStatus, 0);
+  EXPECT_EQ(RunCli({"join", "--output", dir / "joined", dir / "p "}).ExitStatus, 0);
   EXPECT_EQ(ReadFile(dir / "joined"), "right");
 
-  EXPECT_EQ(RunCli({"md5", "--", dir / "data "}).exitStatus, 0);
-  EXPECT_EQ(RunCli({"split", "--count", "1", dir / "data  ", dir / "dest"}).exitStatus, 1);
+  EXPECT_EQ(RunCli({"md5", "--", dir / "data "}).ExitStatus, 0);
+  EXPECT_EQ(RunCli({"split", "--count", "1", dir / "data  ", dir / "dest"}).ExitStatus, 1);
 }
 
 }  // namespace

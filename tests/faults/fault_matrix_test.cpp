@@ -10,6 +10,7 @@
 
 #include "join/join_run.h"
 #include "join/piece_list.h"
+#include "md5/md5.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
@@ -22,11 +23,12 @@
 namespace parvenel {
 namespace {
 
-using testing::ReadFile;
-using testing::RecordingRunHost;
-using testing::SortedNames;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CreateDirectories;
+using test_support::ReadFile;
+using test_support::RecordingRunHost;
+using test_support::SortedNames;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 constexpr int64_t kPieceSize = kStepBytes + kStepBytes / 2;  // two steps a piece
 constexpr int kPieces = 3;
@@ -44,16 +46,24 @@ std::string Describe(const Fault& fault) {
          std::to_string(fault.nth);
 }
 
+// The number of the source's read that starts at `offset`, the start of a step: the kernel's copy
+// reads once a step (two a piece, the first of kStepBytes), the digesting copy every
+// kDigestReadBytes.
+int ReadAt(int64_t offset, bool digesting) {
+  if (digesting) return static_cast<int>(offset / kDigestReadBytes) + 1;
+  return static_cast<int>(2 * (offset / kPieceSize) + (offset % kPieceSize == 0 ? 1 : 2));
+}
+
 // The faults of one run, for each piece position: first, middle, last.
-std::vector<Fault> SplitFaults() {
+std::vector<Fault> SplitFaults(bool digesting) {
   // The new result folder's name in its parent.
   std::vector<Fault> faults = {{FileOperation::kSync, "/dest/", 1}};
   for (int piece = 1; piece <= kPieces; ++piece) {
     const std::string name = "/Part0" + std::to_string(piece);
-    const int firstStep = 2 * piece - 1;  // of the source's steps
+    const int64_t start = (piece - 1) * kPieceSize;
     faults.push_back({FileOperation::kOpen, name, 1});
-    faults.push_back({FileOperation::kRead, "/source", firstStep + 1});
-    faults.push_back({FileOperation::kShortRead, "/source", firstStep});
+    faults.push_back({FileOperation::kRead, "/source", ReadAt(start + kStepBytes, digesting)});
+    faults.push_back({FileOperation::kShortRead, "/source", ReadAt(start, digesting)});
     faults.push_back({FileOperation::kWrite, name, 2});
     faults.push_back({FileOperation::kFullDisk, name, 1});
     faults.push_back({FileOperation::kClose, name, 1});
@@ -96,34 +106,47 @@ class FaultMatrix : public ::testing::Test {
       EXPECT_TRUE(FaultTarget::EndingWith(fault.file).Matches(error.Path())) << error.what();
     }
     EXPECT_TRUE(armed.Struck());
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_FALSE(host.progressVisible);
-    EXPECT_TRUE(host.startEnabled);
+    EXPECT_TRUE(host.Messages.empty());
+    EXPECT_FALSE(host.ProgressVisible);
+    EXPECT_TRUE(host.StartEnabled);
   }
 
+  // Splits the source with `fault` armed: it raises the fault's error, keeping the whole pieces
+  // before it, or leaves no result folder when it could not be made.
+  void ExpectSplitFailure(const Fault& fault, const SplitDigestsSink& keepDigests);
+
   TempDir dir;
-  const std::string content = testing::RandomBytes(kPieces * kPieceSize, 41);
+  const std::string content = test_support::RandomBytes(kPieces * kPieceSize, 41);
 };
 
+// Through both copies: the kernel's, and the one that digests (a split that writes a list of
+// sums), which reads the source in blocks of kDigestReadBytes.
 TEST_F(FaultMatrix, ASplitThatFailsKeepsTheWholePiecesBeforeAndReportsNoSuccess) {
-  for (const Fault& fault : SplitFaults()) {
-    SCOPED_TRACE(Describe(fault));
-    WriteSource();
-    SplitOptions options{dir / "source", dir / "dest", true, "Byte", kPieceSize, 1};
-    SplitState state;
-    RecordingRunHost host;
-    const size_t folders = SortedNames(dir / "dest").size();
-    ExpectFailure(fault, host, [&] { btn_StartClick(options, state, host); });
-    if (state.ResultDir.empty()) {  // a folder that failed to be made is not left behind
-      EXPECT_EQ(SortedNames(dir / "dest").size(), folders);
-      continue;
+  for (const bool digesting : {false, true}) {
+    const SplitDigestsSink keepDigests =
+        digesting ? SplitDigestsSink([](const SplitDigests&) {}) : SplitDigestsSink();
+    for (const Fault& fault : SplitFaults(digesting)) {
+      SCOPED_TRACE((digesting ? "digesting copy, " : "kernel copy, ") + Describe(fault));
+      ExpectSplitFailure(fault, keepDigests);
     }
-    const std::vector<std::string> pieces = SortedNames(state.ResultDir);
-    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-      EXPECT_TRUE(ReadFile(state.ResultDir + pieces[i]) ==
-                  content.substr(i * kPieceSize, kPieceSize))
-          << pieces[i];
-    }
+  }
+}
+
+void FaultMatrix::ExpectSplitFailure(const Fault& fault, const SplitDigestsSink& keepDigests) {
+  WriteSource();
+  SplitOptions options{dir / "source", dir / "dest", true, "Byte", kPieceSize, 1};
+  SplitState state;
+  RecordingRunHost host;
+  const size_t folders = SortedNames(dir / "dest").size();
+  ExpectFailure(fault, host, [&] { StartSplit(options, state, host, keepDigests); });
+  if (state.ResultDir.empty()) {  // a folder that failed to be made is not left behind
+    EXPECT_EQ(SortedNames(dir / "dest").size(), folders);
+    return;
+  }
+  const std::vector<std::string> pieces = SortedNames(state.ResultDir);
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+    EXPECT_TRUE(ReadFile(state.ResultDir + pieces[i]) == content.substr(i * kPieceSize, kPieceSize))
+        << pieces[i];
   }
 }
 
@@ -134,18 +157,18 @@ TEST_F(FaultMatrix, ASplitWhoseFolderCannotBeSyncedReportsNoSuccess) {
   RecordingRunHost host;
   // The folder's name is the time's: the fault is aimed at it once the run has made it.
   std::optional<ScopedFileFault> fault;
-  host.onPump = [&](int) {
+  host.OnPump = [&](int) {
     if (!fault) fault.emplace(FileOperation::kSync, FaultTarget::Exactly(state.ResultDir));
   };
   try {
-    btn_StartClick(options, state, host);
+    StartSplit(options, state, host);
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     EXPECT_EQ(error.Path(), state.ResultDir);
   }
   ASSERT_TRUE(fault && fault->Struck());
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_TRUE(host.startEnabled);
+  EXPECT_TRUE(host.Messages.empty());
+  EXPECT_TRUE(host.StartEnabled);
 }
 
 TEST_F(FaultMatrix, AJoinThatFailsLeavesTheEarlierOutputAndNothingElse) {
@@ -168,7 +191,7 @@ TEST_F(FaultMatrix, AJoinThatFailsLeavesTheEarlierOutputAndNothingElse) {
     JoinState state;
     RecordingRunHost host;
     ExpectFailure(fault, host,
-                  [&] { btn_StartTogClick(names, dir / "pieces", output, state, host); });
+                  [&] { StartJoinInFolder(names, dir / "pieces", output, state, host); });
     EXPECT_TRUE(ReadFile(output) == "earlier output");
     EXPECT_EQ(SortedNames(dir / "out"), std::vector<std::string>{"joined"});
   }
@@ -190,8 +213,8 @@ TEST_F(FaultMatrix, AListOfSumsThatFailsLeavesTheEarlierListAndNothingElse) {
     RecordingRunHost host;
     ExpectFailure(fault, host, [&] {
       cli::SumsListFile listFile(list, dir / "source");
-      btn_StartClick(options, state, host,
-                     [&](const SplitDigests& digests) { listFile.Commit(digests); });
+      StartSplit(options, state, host,
+                 [&](const SplitDigests& digests) { listFile.Commit(digests); });
     });
     EXPECT_TRUE(ReadFile(list) == "earlier list");
     EXPECT_EQ(SortedNames(dir / "lists"), std::vector<std::string>{"sums.md5"});
@@ -208,7 +231,7 @@ TEST_F(FaultMatrix, AFolderThatCannotBeSyncedAfterTheRenameIsAnErrorWithTheWhole
   JoinState state;
   RecordingRunHost host;
   ExpectFailure({FileOperation::kSync, "/out", 1}, host, [&] {
-    btn_StartTogClick({"Part01"}, dir / "pieces", dir / "out/joined", state, host);
+    StartJoinInFolder({"Part01"}, dir / "pieces", dir / "out/joined", state, host);
   });
   EXPECT_TRUE(ReadFile(dir / "out/joined") == content);
   EXPECT_EQ(SortedNames(dir / "out"), std::vector<std::string>{"joined"});

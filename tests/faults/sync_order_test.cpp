@@ -18,16 +18,17 @@
 namespace parvenel {
 namespace {
 
-using testing::RecordingRunHost;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CreateDirectories;
+using test_support::RecordingRunHost;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 constexpr int64_t kPieceSize = kStepBytes + kStepBytes / 2;  // two steps a piece
 
 // The host's syncs, gauge steps and messages, in order.
 std::vector<std::string> SyncsStepsAndMessages(const RecordingRunHost& host) {
   std::vector<std::string> kept;
-  for (const std::string& event : host.events) {
+  for (const std::string& event : host.Events) {
     if (event.starts_with("sync ") || event == "step" || event.starts_with("message ")) {
       kept.push_back(event);
     }
@@ -39,12 +40,12 @@ class SyncOrder : public ::testing::Test {
  protected:
   SyncOrder() {
     CreateDirectories(dir / "dest");
-    WriteFile(dir / "source", testing::RandomBytes(3 * kPieceSize, 5));
+    WriteFile(dir / "source", test_support::RandomBytes(3 * kPieceSize, 5));
   }
 
   SplitOutcome Split(RecordingRunHost& host, const SplitDigestsSink& keepDigests = {}) {
     const SplitOptions options{dir / "source", dir / "dest", true, "Byte", kPieceSize, 1};
-    return btn_StartClick(options, state, host, keepDigests);
+    return StartSplit(options, state, host, keepDigests);
   }
 
   std::string Synced(const std::string& path) const { return "sync " + path; }
@@ -69,8 +70,8 @@ TEST_F(SyncOrder, ASplitSyncsEachPieceBeforeItsStepAndTheFoldersBeforeItsBox) {
 
 TEST_F(SyncOrder, AStoppedSplitSyncsThePieceInProgressToo) {
   RecordingRunHost host;
-  host.onPump = [&](int pump) {
-    if (pump == 3) BitBtn2Click(state);  // after the first step of the second piece
+  host.OnPump = [&](int pump) {
+    if (pump == 3) RequestSplitStop(state);  // after the first step of the second piece
   };
   const ScopedSyncWatch watch = host.WatchSyncs();
   ASSERT_EQ(Split(host), SplitOutcome::kStopped);
@@ -103,7 +104,7 @@ TEST_F(SyncOrder, AJoinSyncsItsOutputAndThenItsFolderBeforeItsBox) {
   RecordingRunHost host;
   const ScopedSyncWatch watch = host.WatchSyncs();
   ASSERT_EQ(
-      btn_StartTogClick({"Part01", "Part02", "Part03"}, state.ResultDir, output, joinState, host),
+      StartJoinInFolder({"Part01", "Part02", "Part03"}, state.ResultDir, output, joinState, host),
       JoinOutcome::kJoined);
   EXPECT_EQ(SyncsStepsAndMessages(host),
             (std::vector<std::string>{"step", "step", "step", Synced(output), Synced(dir / "out"),

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const parvenel::Md5Digest fed = parvenel::Md5Finish(state);
   const std::string_view text(reinterpret_cast<const char*>(message), length);
   const parvenel::Md5Digest whole = parvenel::Md5OfText(text);
-  const parvenel::Md5Digest openssl = parvenel::testing::OpenSslMd5(text);
+  const parvenel::Md5Digest openssl = parvenel::test_support::OpenSslMd5(text);
   if (fed != whole || whole != openssl) std::abort();
   return 0;
 }

@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   static const parvenel::Md5Kernels kernels;
   for (const parvenel::Md5LaneKernel& kernel : kernels.All()) {
-    const std::vector<parvenel::Md5Digest> digests = parvenel::testing::DigestThroughLanes(
+    const std::vector<parvenel::Md5Digest> digests = parvenel::test_support::DigestThroughLanes(
         kernel, messages, [caps](size_t round) { return size_t{caps[round % kCapBytes]}; });
     for (size_t i = 0; i < count; ++i) {
-      if (digests[i] != parvenel::testing::OpenSslMd5(messages[i])) std::abort();
+      if (digests[i] != parvenel::test_support::OpenSslMd5(messages[i])) std::abort();
     }
   }
   return 0;

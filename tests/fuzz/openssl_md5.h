@@ -8,7 +8,7 @@
 
 #include "md5/md5.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 inline Md5Digest OpenSslMd5(std::string_view message) {
   Md5Digest digest{};
@@ -19,4 +19,4 @@ inline Md5Digest OpenSslMd5(std::string_view message) {
   return digest;
 }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

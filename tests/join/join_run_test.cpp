@@ -23,9 +23,9 @@
 namespace parvenel {
 namespace {
 
-using testing::ReadFile;
-using testing::RecordingRunHost;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::RecordingRunHost;
+using test_support::WriteFile;
 
 using Names = std::vector<std::string>;
 
@@ -34,7 +34,7 @@ class JoinRun : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directory(folder_);
     // Records the pump among the other calls, so the order of a run's steps shows.
-    host_.onPump = [this](int) { host_.events.push_back("pump"); };
+    host_.OnPump = [this](int) { host_.Events.push_back("pump"); };
   }
 
   // Cuts `content` into pieces of `pieceSize` bytes named "Part01", "Part02"... in the pieces
@@ -61,22 +61,22 @@ class JoinRun : public ::testing::Test {
     return names;
   }
 
-  void Join(const Names& names) { btn_StartTogClick(names, folder_, output_, state_, host_); }
+  void Join(const Names& names) { StartJoinInFolder(names, folder_, output_, state_, host_); }
 
   void ExpectOnlyMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
-    ASSERT_EQ(host_.messages.size(), 1u);
-    EXPECT_EQ(host_.messages[0].text, text);
-    EXPECT_EQ(host_.messages[0].caption, caption);
-    EXPECT_EQ(host_.messages[0].icon, icon);
+    ASSERT_EQ(host_.Messages.size(), 1u);
+    EXPECT_EQ(host_.Messages[0].Text, text);
+    EXPECT_EQ(host_.Messages[0].Caption, caption);
+    EXPECT_EQ(host_.Messages[0].Icon, icon);
   }
 
   // After any run: the gauge is hidden and the start control enabled again.
   void ExpectRunOver() {
-    EXPECT_FALSE(host_.progressVisible);
-    EXPECT_TRUE(host_.startEnabled);
+    EXPECT_FALSE(host_.ProgressVisible);
+    EXPECT_TRUE(host_.StartEnabled);
   }
 
-  testing::TempDir dir_;
+  test_support::TempDir dir_;
   const std::string folder_ = dir_ / "pieces";
   const std::string output_ = dir_ / "joined";
   RecordingRunHost host_;
@@ -85,7 +85,7 @@ class JoinRun : public ::testing::Test {
 
 TEST_F(JoinRun, ASplitsPiecesSortedAscendingReproduceItsSource) {
   // Pieces larger than one copy step, and a short last one.
-  const std::string source = testing::RandomBytes(2 * kStepBytes + 3 * 1024 * 1024 + 5, 7);
+  const std::string source = test_support::RandomBytes(2 * kStepBytes + 3 * 1024 * 1024 + 5, 7);
   WriteFile(dir_ / "source", source);
   SplitOptions options;
   options.SourcePath = dir_ / "source";
@@ -93,19 +93,19 @@ TEST_F(JoinRun, ASplitsPiecesSortedAscendingReproduceItsSource) {
   options.SizeValue = 5;
   SplitState split;
   RecordingRunHost splitHost;
-  ASSERT_EQ(btn_StartClick(options, split, splitHost), SplitOutcome::kCompleted);
+  ASSERT_EQ(StartSplit(options, split, splitHost), SplitOutcome::kCompleted);
   PieceList list;
   ListFolderFiles(split.ResultDir, list);
   SortAscending(list);
-  ASSERT_EQ(list.names.size(), 3u);
+  ASSERT_EQ(list.Names.size(), 3u);
   state_.StopJoin = true;  // left over from an earlier join
 
-  btn_StartTogClick(list.names, split.ResultDir, output_, state_, host_);
+  StartJoinInFolder(list.Names, split.ResultDir, output_, state_, host_);
 
   EXPECT_EQ(ReadFile(output_), source);
-  EXPECT_EQ(host_.bytesDone, static_cast<int64_t>(source.size()));
-  EXPECT_EQ(host_.events,
-            (Names{"disable", "range 0 3", "position 0", "show", "clear status",
+  EXPECT_EQ(host_.BytesDone, static_cast<int64_t>(source.size()));
+  EXPECT_EQ(host_.Events,
+            (Names{"disable", "maximum 3", "position 0", "show", "clear status",
                    // The two 5 MiB pieces take two steps each, with a pump between them.
                    "pump", "step", "pump", "pump", "step", "pump", "step", "pump", "hide",
                    "message 文件组合成功", "enable"}));
@@ -122,7 +122,7 @@ TEST_F(JoinRun, AMissingPieceLeavesAnEarlierOutputUntouched) {
   Join(names);
 
   ExpectOnlyMessage("Part02文件不存在", "错误提示", MessageIcon::kError);
-  EXPECT_EQ(host_.pumps, 1);
+  EXPECT_EQ(host_.Pumps, 1);
   EXPECT_EQ(ReadFile(output_), "earlier output");
   EXPECT_EQ(Entries(), (Names{"joined", "pieces"}));
   ExpectRunOver();
@@ -132,13 +132,13 @@ class JoinStop : public JoinRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(JoinStop, EndsAfterTheFileInProgressAndWritesNothing) {
   const Names names = CutIntoPieces("aaabbbccc", 3);
-  host_.onPump = [this](int pump) {
-    if (pump == GetParam()) BitBtn5Click(state_);
+  host_.OnPump = [this](int pump) {
+    if (pump == GetParam()) RequestJoinStop(state_);
   };
 
   Join(names);
 
-  EXPECT_EQ(host_.pumps, GetParam());
+  EXPECT_EQ(host_.Pumps, GetParam());
   ExpectOnlyMessage("文件组合已停止", "提示信息", MessageIcon::kInformation);
   EXPECT_EQ(Entries(), (Names{"pieces"}));
   ExpectRunOver();
@@ -157,9 +157,9 @@ TEST_F(JoinRun, RefusesAnOutputThatIsOneOfThePieces) {
   for (const std::string& output : {folder_ + "/Part02", folder_ + "/./Part02",
                                     dir_.Path() + "//pieces/Part02", dir_ / "link"}) {
     host_ = {};
-    btn_StartTogClick(names, folder_, output, state_, host_);
+    StartJoinInFolder(names, folder_, output, state_, host_);
     ExpectOnlyMessage("输出文件不能是待合成的文件", "错误提示", MessageIcon::kError);
-    EXPECT_EQ(host_.events, (Names{"disable", "message 输出文件不能是待合成的文件", "enable"}));
+    EXPECT_EQ(host_.Events, (Names{"disable", "message 输出文件不能是待合成的文件", "enable"}));
     EXPECT_EQ(ReadFile(folder_ + "/Part02"), "bbb");
     EXPECT_EQ(Entries(), (Names{"link", "pieces"}));
   }
@@ -171,7 +171,7 @@ TEST_F(JoinRun, RefusesAPieceSpelledInWindowsWays) {
   for (const std::string& output : {dir_.Path() + "\\pieces\\Part02",
                                     dir_.Path() + "/PIECES/part02", folder_ + "\\.\\Part02"}) {
     host_ = {};
-    btn_StartTogClick(names, folder_, output, state_, host_);
+    StartJoinInFolder(names, folder_, output, state_, host_);
     ExpectOnlyMessage("输出文件不能是待合成的文件", "错误提示", MessageIcon::kError);
     EXPECT_EQ(ReadFile(folder_ + "/Part02"), "bbb");
     EXPECT_EQ(Entries(), (Names{"pieces"}));
@@ -187,19 +187,19 @@ TEST_F(JoinRun, AnEmptyPieceAppendsNothingButCounts) {
   Join({"a", "b", "c"});
 
   EXPECT_EQ(ReadFile(output_), "xyz");
-  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "step"), 3);
-  EXPECT_EQ(host_.progressPosition, 3);
+  EXPECT_EQ(std::count(host_.Events.begin(), host_.Events.end(), "step"), 3);
+  EXPECT_EQ(host_.ProgressPosition, 3);
 }
 
 TEST_F(JoinRun, TheFolderIsTakenAsGivenAndMayEndInTheSeparator) {
   const Names names = CutIntoPieces("aaabbbccc", 3);
   for (const std::string& folder : {folder_, folder_ + "/", folder_ + "//"}) {
     DeleteFile(output_);
-    btn_StartTogClick(names, folder, output_, state_, host_);
+    StartJoinInFolder(names, folder, output_, state_, host_);
     EXPECT_EQ(ReadFile(output_), "aaabbbccc") << folder;
   }
-  host_.messages.clear();
-  EXPECT_EQ(btn_StartTogClick(names, " " + folder_, output_, state_, host_),
+  host_.Messages.clear();
+  EXPECT_EQ(StartJoinInFolder(names, " " + folder_, output_, state_, host_),
             JoinOutcome::kMissingPiece);
   ExpectOnlyMessage("Part01文件不存在", "错误提示", MessageIcon::kError);
 }
@@ -207,25 +207,25 @@ TEST_F(JoinRun, TheFolderIsTakenAsGivenAndMayEndInTheSeparator) {
 TEST_F(JoinRun, TakesTheListAndTheFolderAsTheyWereAtTheStart) {
   Names names = CutIntoPieces("aaabbbccc", 3);
   std::string folderText = folder_;
-  host_.onPump = [&](int) {
+  host_.OnPump = [&](int) {
     names = {"Part03"};
     folderText = dir_ / "elsewhere";
   };
 
-  btn_StartTogClick(names, folderText, output_, state_, host_);
+  StartJoinInFolder(names, folderText, output_, state_, host_);
 
   EXPECT_EQ(ReadFile(output_), "aaabbbccc");
 }
 
 TEST_F(JoinRun, AStopInsideAPieceEndsTheRunAtOnce) {
-  const std::string content = testing::RandomBytes(3 * kStepBytes, 5);
+  const std::string content = test_support::RandomBytes(3 * kStepBytes, 5);
   const Names names = CutIntoPieces(content, content.size());
   WriteFile(output_, "earlier output");
-  host_.onPump = [&](int) { BitBtn5Click(state_); };
+  host_.OnPump = [&](int) { RequestJoinStop(state_); };
 
-  EXPECT_EQ(btn_StartTogClick(names, folder_, output_, state_, host_), JoinOutcome::kStopped);
+  EXPECT_EQ(StartJoinInFolder(names, folder_, output_, state_, host_), JoinOutcome::kStopped);
 
-  EXPECT_EQ(host_.bytesDone, kStepBytes);
+  EXPECT_EQ(host_.BytesDone, kStepBytes);
   EXPECT_EQ(ReadFile(output_), "earlier output");
   ExpectOnlyMessage("文件组合已停止", "提示信息", MessageIcon::kInformation);
 }
@@ -244,7 +244,7 @@ TEST_F(JoinRun, AppendsAPieceToItsEndEvenPastTheSizeItReports) {
 }
 
 TEST_F(JoinRun, TheExpectedDigestPutsTheOutputInPlace) {
-  const std::string content = testing::RandomBytes(2 * kStepBytes + 5, 8);
+  const std::string content = test_support::RandomBytes(2 * kStepBytes + 5, 8);
   const Names names = CutIntoPieces(content, static_cast<size_t>(kStepBytes) + 1);
   WriteFile(output_, "earlier output");
 
@@ -274,7 +274,7 @@ TEST_F(JoinRun, AnotherDigestLeavesAnEarlierOutputUntouched) {
 
 TEST_F(JoinRun, AnEmptyListDoesNothing) {
   Join({});
-  EXPECT_TRUE(host_.events.empty());
+  EXPECT_TRUE(host_.Events.empty());
   EXPECT_EQ(Entries(), (Names{"pieces"}));
 }
 
@@ -310,7 +310,7 @@ class JoinFailure : public JoinRun, public ::testing::WithParamInterface<Failure
 
 TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
   // Part02 takes three steps, so its second read lies in its middle.
-  const std::string content = testing::RandomBytes(2 * kStepBytes + 3 * 1024 * 1024, 3);
+  const std::string content = test_support::RandomBytes(2 * kStepBytes + 3 * 1024 * 1024, 3);
   const Names names = CutIntoPieces(content, static_cast<size_t>(kStepBytes) * 3 / 2);
   std::filesystem::create_directory(dir_ / "folder");
   const std::string output = dir_ / GetParam().output;
@@ -338,7 +338,7 @@ TEST_P(JoinFailure, RaisesTheErrorAndLeavesNothingBehind) {
     if (fault) {
       EXPECT_TRUE(fault->Struck());
     }
-    EXPECT_TRUE(host_.messages.empty());
+    EXPECT_TRUE(host_.Messages.empty());
     EXPECT_EQ(ReadFile(output_), "earlier output");
     EXPECT_EQ(Entries(), (Names{"folder", "joined", "pieces"}));
     ExpectRunOver();

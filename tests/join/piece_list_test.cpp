@@ -15,8 +15,8 @@
 namespace parvenel {
 namespace {
 
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
@@ -38,12 +38,12 @@ TEST(ListFolderFiles, ListsRegularFilesOnly) {
 
   PieceList list{{"stale"}, 0};
   ListFolderFiles(dir.Path(), list);
-  EXPECT_EQ(Sorted(list.names), (std::vector<std::string>{"Part01", "Part02", "Part03", "link"}));
-  EXPECT_EQ(list.selected, -1);
+  EXPECT_EQ(Sorted(list.Names), (std::vector<std::string>{"Part01", "Part02", "Part03", "link"}));
+  EXPECT_EQ(list.Selected, -1);
 
   PieceList withSeparator;
   ListFolderFiles(dir.Path() + "/", withSeparator);
-  EXPECT_EQ(withSeparator.names, list.names);
+  EXPECT_EQ(withSeparator.Names, list.Names);
 #endif
 }
 
@@ -60,19 +60,20 @@ TEST(ListFolderFiles, LeavesOutHiddenFilesButNotSystemFiles) {
                {"both", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}};
   for (const auto& file : files) {
     WriteFile(dir / file.name, file.name);
-    ASSERT_TRUE(
-        ::SetFileAttributesW(testing::FileSystemPath(dir / file.name).c_str(), file.attributes));
+    ASSERT_TRUE(::SetFileAttributesW(test_support::FileSystemPath(dir / file.name).c_str(),
+                                     file.attributes));
   }
   std::filesystem::create_directory(dir / "sub");
 
   for (const std::string& folder : {dir.Path(), dir.Path() + "\\", dir.Path() + "/"}) {
     PieceList list;
     ListFolderFiles(folder, list);
-    EXPECT_EQ(Sorted(list.names), (std::vector<std::string>{"Part01", "Part02", "Part03"}))
+    EXPECT_EQ(Sorted(list.Names), (std::vector<std::string>{"Part01", "Part02", "Part03"}))
         << folder;
   }
   for (const auto& file : files) {
-    ::SetFileAttributesW(testing::FileSystemPath(dir / file.name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesW(test_support::FileSystemPath(dir / file.name).c_str(),
+                         FILE_ATTRIBUTE_NORMAL);
   }
 }
 
@@ -82,8 +83,8 @@ TEST(ListFolderFiles, AnEmptyFolderTextNeverListsTheDrivesRoot) {
   for (const std::string& folder : {std::string(), std::string("\\"), std::string("/")}) {
     PieceList list{{"stale"}, 0};
     ListFolderFiles(folder, list);
-    EXPECT_TRUE(list.names.empty()) << folder;
-    EXPECT_EQ(list.folder.size(), 1u) << folder;
+    EXPECT_TRUE(list.Names.empty()) << folder;
+    EXPECT_EQ(list.Folder.size(), 1u) << folder;
   }
 }
 #endif
@@ -94,24 +95,42 @@ TEST(ListFolderFiles, AFolderThatIsNotThereEmptiesTheList) {
   for (const std::string& folder : {dir / "missing", dir / "file", std::string()}) {
     PieceList list{{"stale"}, 0};
     ListFolderFiles(folder, list);
-    EXPECT_TRUE(list.names.empty()) << folder;
-    EXPECT_EQ(list.selected, -1) << folder;
+    EXPECT_TRUE(list.Names.empty()) << folder;
+    EXPECT_EQ(list.Selected, -1) << folder;
   }
 }
 
 TEST(ListFolderFiles, TheBareSeparatorNeverListsTheRoot) {
   const auto root = ListDirectory("/");
   if (std::none_of(root.begin(), root.end(), [](const DirectoryEntry& entry) {
-        return entry.kind == EntryKind::kFile && !entry.hidden;
+        return entry.Kind == EntryKind::kFile && !entry.Hidden;
       })) {
     GTEST_SKIP() << "the root holds no file that would be listed";
   }
   PieceList list;
   ListFolderFiles("/", list);
-  EXPECT_TRUE(list.names.empty());
+  EXPECT_TRUE(list.Names.empty());
 }
 
 using Names = std::vector<std::string>;
+
+TEST(ListFolderInOrder, PutsTheListingInTheOrderAskedFor) {
+  TempDir dir;
+  // Upper-cased code points put "_" after the letters; the collation, case ignored, before.
+  for (const char* name : {"a", "_b", "C"}) WriteFile(dir / name, name);
+  const struct {
+    ListOrder order;
+    Names names;
+  } cases[] = {{ListOrder::kListed, {"a", "C", "_b"}},
+               {ListOrder::kAscending, {"_b", "a", "C"}},
+               {ListOrder::kDescending, {"C", "a", "_b"}}};
+  for (const auto& c : cases) {
+    PieceList list{{"stale"}, 0};
+    ListFolderInOrder(dir.Path(), c.order, list);
+    EXPECT_EQ(list.Names, c.names) << static_cast<int>(c.order);
+    EXPECT_EQ(list.Selected, -1);
+  }
+}
 
 struct OrderCase {
   const char* label;
@@ -127,8 +146,8 @@ class OrderOperation : public ::testing::TestWithParam<OrderCase> {};
 TEST_P(OrderOperation, ReordersAndSelects) {
   PieceList list = GetParam().before;
   GetParam().operation(list);
-  EXPECT_EQ(list.names, GetParam().after.names);
-  EXPECT_EQ(list.selected, GetParam().after.selected);
+  EXPECT_EQ(list.Names, GetParam().after.Names);
+  EXPECT_EQ(list.Selected, GetParam().after.Selected);
 }
 
 const Names kAbc = {"a", "b", "c"};

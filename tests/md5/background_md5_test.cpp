@@ -10,8 +10,8 @@
 namespace parvenel {
 namespace {
 
-using testing::RandomBytes;
-using testing::ReferenceMd5;
+using test_support::RandomBytes;
+using test_support::ReferenceMd5;
 
 TEST(BackgroundMd5, DigestsEveryPartHandedOverAndStartsOverAfterFinish) {
   const std::string bytes = RandomBytes(3 * 1024 * 1024 + 77, 4);

@@ -24,9 +24,10 @@ const Md5LaneKernel* KernelNamed(const std::string& name) {
 void ExpectReferenceDigests(const Md5LaneKernel& kernel, const std::vector<std::string>& messages,
                             const std::function<size_t(size_t)>& mostBlocks) {
   const std::vector<std::string_view> views(messages.begin(), messages.end());
-  const std::vector<Md5Digest> digests = testing::DigestThroughLanes(kernel, views, mostBlocks);
+  const std::vector<Md5Digest> digests =
+      test_support::DigestThroughLanes(kernel, views, mostBlocks);
   for (size_t i = 0; i < messages.size(); ++i) {
-    EXPECT_EQ(Md5Hex(digests[i]), Md5Hex(testing::ReferenceMd5(messages[i])))
+    EXPECT_EQ(Md5Hex(digests[i]), Md5Hex(test_support::ReferenceMd5(messages[i])))
         << kernel.Name << ", message " << i << " of " << messages[i].size() << " bytes";
   }
 }
@@ -48,7 +49,7 @@ TEST_P(Md5LanesTest, LengthsAroundTheBlockAndItsPadding) {
   std::vector<std::string> messages;
   for (int copy = 0; copy < 3; ++copy) {
     for (const size_t length : kLengths) {
-      messages.push_back(testing::RandomBytes(length, 100 * copy + length));
+      messages.push_back(test_support::RandomBytes(length, 100 * copy + length));
     }
   }
   ExpectReferenceDigests(*kernel_, messages, [](size_t) { return 1 << 20; });
@@ -57,17 +58,18 @@ TEST_P(Md5LanesTest, LengthsAroundTheBlockAndItsPadding) {
 
 // One lane goes on for megabytes while the others end and are refilled many times over.
 TEST_P(Md5LanesTest, OneLongStreamBesideManyShortOnes) {
-  std::vector<std::string> messages = {testing::RandomBytes(3 << 20, 7)};
+  std::vector<std::string> messages = {test_support::RandomBytes(3 << 20, 7)};
   for (size_t i = 0; i < 5 * kernel_->Lanes; ++i) {
-    messages.push_back(testing::RandomBytes(64 * i + i % 64, i));
+    messages.push_back(test_support::RandomBytes(64 * i + i % 64, i));
   }
-  messages.push_back(testing::RandomBytes((1 << 20) + 17, 8));
+  messages.push_back(test_support::RandomBytes((1 << 20) + 17, 8));
   ExpectReferenceDigests(*kernel_, messages, [](size_t round) { return 3 + round % 11; });
 }
 
 // Lanes that are never filled must not disturb those in use.
 TEST_P(Md5LanesTest, FewerStreamsThanLanes) {
-  ExpectReferenceDigests(*kernel_, {testing::RandomBytes(640, 1), testing::RandomBytes(6400, 2)},
+  ExpectReferenceDigests(*kernel_,
+                         {test_support::RandomBytes(640, 1), test_support::RandomBytes(6400, 2)},
                          [](size_t) { return 1000; });
 }
 
@@ -99,7 +101,7 @@ TEST(Md5KernelsTest, OneStreamIsScalarAndManyTakeTheWidest) {
 TEST(Md5FeedLanesTest, LeavesTheStateMd5FeedLeaves) {
   const Md5Kernels kernels;
   const Md5LaneKernel& widest = kernels.All().back();
-  const std::string bytes = testing::RandomBytes(64 * 9, 3);
+  const std::string bytes = test_support::RandomBytes(64 * 9, 3);
   Md5State fed, laned;
   Md5Start(fed);
   Md5Start(laned);

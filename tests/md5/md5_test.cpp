@@ -1,31 +1,22 @@
 #include "md5/md5.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "platform/file_error.h"
-#include "platform/file_faults.h"
-#include "platform/files.h"
 #include "reference_md5.h"
 #include "temp_dir.h"
 
 namespace parvenel {
 namespace {
 
-using testing::RandomBytes;
-using testing::ReferenceMd5;
-using testing::TempDir;
-
-constexpr char kEmptyDigest[] = "d41d8cd98f00b204e9800998ecf8427e";
+using test_support::RandomBytes;
+using test_support::ReferenceMd5;
 
 // Feeds `message` in pieces of the given lengths; the last piece takes whatever is left.
 Md5Digest DigestInPieces(std::string_view message, const std::vector<size_t>& pieces) {
@@ -70,13 +61,13 @@ TEST(Md5HexOfText, TakesTheBytesAsTheyAre) {
   EXPECT_EQ(Md5HexOfText(std::string("a\0b", 3)), Md5Hex(ReferenceMd5(std::string("a\0b", 3))));
 }
 
-TEST(Md5Block, CompressesOnePaddedBlock) {
+TEST(Md5Feed, CompressesAWholeBlockAsItArrives) {
   // "abc" padded by hand to one block: 0x80, zeros, then the bit count 24 at byte 56.
   uint8_t block[64] = {'a', 'b', 'c', 0x80};
   block[56] = 24;
   Md5State state;
   Md5Start(state);
-  Md5Block(state, block);
+  Md5Feed(state, block, sizeof block);
   Md5Digest digest;
   std::memcpy(digest.data(), state.state, digest.size());  // the words are little-endian here
   EXPECT_EQ(Md5Hex(digest), "900150983cd24fb0d6963f7d28e17f72");
@@ -136,101 +127,6 @@ TEST(Md5FromHex, ReadsThirtyTwoHexDigitsOfEitherCase) {
         "900150983cd24fb0-d6963f7d28e17f7"}) {
     EXPECT_FALSE(Md5FromHex(wrong).has_value()) << wrong;
   }
-}
-
-class Md5OfFileTest : public ::testing::Test {
- protected:
-  TempDir dir_;
-};
-
-TEST_F(Md5OfFileTest, EmptyFileHasTheEmptyInputDigest) {
-  testing::WriteFile(dir_ / "empty", "");
-  EXPECT_EQ(Md5Hex(Md5OfFile(dir_ / "empty")), kEmptyDigest);
-}
-
-TEST_F(Md5OfFileTest, DigestsEveryByteOfAFile) {
-  // Several read blocks and a ragged end.
-  const std::string content = RandomBytes((1 << 20) + 17, 5);
-  testing::WriteFile(dir_ / "data", content);
-  EXPECT_EQ(Md5OfFile(dir_ / "data"), ReferenceMd5(content));
-}
-
-TEST_F(Md5OfFileTest, AnOpenFileIsDigestedInStepsWithTheBytesSoFar) {
-  constexpr int64_t kStep = 1 << 20;
-  const std::string content = RandomBytes(2 * kStep + 17, 6);
-  testing::WriteFile(dir_ / "data", content);
-  File file = File::OpenRead(dir_ / "data");
-  std::vector<int64_t> steps;
-
-  const Md5Digest digest =
-      Md5OfOpenFile(file, kStep, [&](int64_t bytesDigested) { steps.push_back(bytesDigested); });
-
-  EXPECT_EQ(digest, ReferenceMd5(content));
-  EXPECT_EQ(steps, (std::vector<int64_t>{kStep, 2 * kStep}));
-}
-
-// The text of the FileError that Md5OfFile raises, or "" when it returns a digest.
-std::string Md5OfFileError(const std::string& path) {
-  try {
-    Md5OfFile(path);
-  } catch (const FileError& error) {
-    return error.what();
-  }
-  return "";
-}
-
-TEST_F(Md5OfFileTest, PathsThatAreNoReadableFileRaiseFileError) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the reasons are the system's texts in the user's language; files_win32_test "
-                  "checks their form";
-#endif
-  EXPECT_EQ(Md5OfFileError(dir_ / "missing"), "No such file or directory: " + (dir_ / "missing"));
-  EXPECT_EQ(Md5OfFileError(dir_.Path()), "Is a directory: " + dir_.Path());
-}
-
-TEST_F(Md5OfFileTest, AReadErrorOrAFileCutShortMidwayRaisesFileError) {
-  const std::string path = dir_ / "big";
-  for (const FileOperation operation : {FileOperation::kRead, FileOperation::kShortRead}) {
-    testing::WriteFile(path, RandomBytes(3 << 20, 5));  // several read blocks
-    const ScopedFileFault fault(operation, FaultTarget::Exactly(path), 3);
-    const std::string error = Md5OfFileError(path);
-    EXPECT_TRUE(fault.Struck());
-    ASSERT_GT(error.size(), path.size());
-    EXPECT_EQ(error.substr(error.size() - path.size()), path);
-  }
-}
-
-TEST_F(Md5OfFileTest, AFileThatCannotBeOpenedRaisesFileError) {
-  testing::WriteFile(dir_ / "locked", "abc");
-  const ScopedFileFault denied(FileOperation::kOpen, FaultTarget::Exactly(dir_ / "locked"), 1,
-                               EACCES);
-  EXPECT_EQ(Md5OfFileError(dir_ / "locked"), "Permission denied: " + (dir_ / "locked"));
-}
-
-// 4 GiB of hashing on each side: by far the slowest test here, so one file and one build.
-TEST_F(Md5OfFileTest, SparseFileOver4GiBMatchesTheReference) {
-#ifdef PARVENEL_SANITIZE
-  GTEST_SKIP() << "runs in the optimised build: unoptimised and instrumented it takes minutes, "
-                  "and the smaller files take the sanitizers through the same code";
-#endif
-#ifdef _WIN32
-  GTEST_SKIP() << "sparse files are made by POSIX calls here, and hashing 4 GiB twice under Wine "
-                  "takes minutes; the 64-bit counts are the same code on every system";
-#else
-  constexpr off_t kSize = (off_t{4} << 30) + 4097;  // past 2^32 bytes, not a whole block
-  const std::string path = dir_ / "sparse";
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::ftruncate(fd, kSize), 0);
-  const std::string head = RandomBytes(1000, 1);
-  const std::string tail = RandomBytes(3000, 2);
-  ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 12345), static_cast<ssize_t>(head.size()));
-  ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), kSize - 3100),
-            static_cast<ssize_t>(tail.size()));
-  ASSERT_EQ(::close(fd), 0);
-
-  EXPECT_EQ(Md5Hex(Md5OfFile(path)), Md5Hex(testing::ReferenceMd5OfFile(path)));
-#endif
 }
 
 }  // namespace

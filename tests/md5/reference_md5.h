@@ -7,11 +7,11 @@
 
 #include "md5/md5.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 Md5Digest ReferenceMd5(std::string_view bytes);
 
 // Streams the file through the reference in 1 MiB reads.
 Md5Digest ReferenceMd5OfFile(const std::string& path);
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -7,7 +7,7 @@
 
 #include "reference_md5.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 Md5Digest ReferenceMd5(std::string_view bytes) {
   Md5Digest digest;
@@ -34,4 +34,4 @@ Md5Digest ReferenceMd5OfFile(const std::string& path) {
   return digest;
 }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -11,7 +11,7 @@
 #include "reference_md5.h"
 #include "temp_dir.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 namespace {
 
@@ -62,7 +62,7 @@ Md5Digest ReferenceMd5(std::string_view bytes) {
 }
 
 Md5Digest ReferenceMd5OfFile(const std::string& path) {
-  std::ifstream file(testing::FileSystemPath(path), std::ios::binary);
+  std::ifstream file(test_support::FileSystemPath(path), std::ios::binary);
   if (!file) throw std::runtime_error("cannot open " + path);
   SystemMd5 md5;
   std::vector<char> buffer(1 << 20);
@@ -73,4 +73,4 @@ Md5Digest ReferenceMd5OfFile(const std::string& path) {
   return md5.Finish();
 }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

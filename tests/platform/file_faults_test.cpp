@@ -15,9 +15,9 @@
 namespace parvenel {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 // The error text of `action`, or "" when it raised none.
 template <typename Action>

@@ -15,9 +15,9 @@
 namespace parvenel {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 TEST(Files, ExistenceTellsFilesFromFolders) {
   TempDir dir;
@@ -58,15 +58,6 @@ TEST(Files, CreateNewRefusesAnExistingNameAndCreateOrTruncateEmptiesIt) {
   EXPECT_EQ(ReadFile(dir / "a"), "old content");
   File::CreateOrTruncate(dir / "a").Close();
   EXPECT_EQ(ReadFile(dir / "a"), "");
-}
-
-TEST(Files, CreateDirectoriesMakesParentsAndAcceptsExistingOnes) {
-  TempDir dir;
-  CreateDirectories(dir / "a/b/c");
-  EXPECT_TRUE(DirectoryExists(dir / "a/b/c"));
-  EXPECT_NO_THROW(CreateDirectories(dir / "a/b"));
-  WriteFile(dir / "f", "");
-  EXPECT_THROW(CreateDirectories(dir / "f/sub"), FileError);
 }
 
 TEST(Files, DeleteAndRename) {
@@ -122,17 +113,17 @@ TEST(ListDirectory, ListsFilesAndFoldersButNoOtherKinds) {
 
   auto entries = ListDirectory(dir.Path());
   std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.name < b.name; });
+            [](const auto& a, const auto& b) { return a.Name < b.Name; });
   ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(entries[0].name, ".hidden");
-  EXPECT_TRUE(entries[0].hidden);
-  EXPECT_EQ(entries[1].name, "Part01");
-  EXPECT_EQ(entries[1].kind, EntryKind::kFile);
-  EXPECT_FALSE(entries[1].hidden);
-  EXPECT_EQ(entries[2].name, "link");
-  EXPECT_EQ(entries[2].kind, EntryKind::kFile);
-  EXPECT_EQ(entries[3].name, "sub");
-  EXPECT_EQ(entries[3].kind, EntryKind::kDirectory);
+  EXPECT_EQ(entries[0].Name, ".hidden");
+  EXPECT_TRUE(entries[0].Hidden);
+  EXPECT_EQ(entries[1].Name, "Part01");
+  EXPECT_EQ(entries[1].Kind, EntryKind::kFile);
+  EXPECT_FALSE(entries[1].Hidden);
+  EXPECT_EQ(entries[2].Name, "link");
+  EXPECT_EQ(entries[2].Kind, EntryKind::kFile);
+  EXPECT_EQ(entries[3].Name, "sub");
+  EXPECT_EQ(entries[3].Kind, EntryKind::kDirectory);
   EXPECT_THROW(ListDirectory(dir / "missing"), FileError);
 #endif
 }
@@ -153,7 +144,7 @@ std::string CopyInSteps(const std::string& fromDir, const std::string& toDir,
 
 TEST(StreamCopier, CopiesExactlyTheAskedBytesInOrder) {
   TempDir dir;
-  const std::string content = testing::RandomBytes(5 * 1024 * 1024 + 7, 1);
+  const std::string content = test_support::RandomBytes(5 * 1024 * 1024 + 7, 1);
   EXPECT_EQ(CopyInSteps(dir.Path(), dir.Path(), content, 1024 * 1024 + 3), content);
 }
 
@@ -162,7 +153,7 @@ TEST(StreamCopier, CopiesAcrossFileSystemsWhereTheKernelMayRefuse) {
   TempDir dir;
   const std::string shm = "/dev/shm/parvenel-copy-" + std::to_string(::getpid());
   std::filesystem::create_directory(shm);
-  const std::string content = testing::RandomBytes(9 * 1024 * 1024 + 1, 2);
+  const std::string content = test_support::RandomBytes(9 * 1024 * 1024 + 1, 2);
   EXPECT_EQ(CopyInSteps(shm, dir.Path(), content, 4 * 1024 * 1024), content);
   std::filesystem::remove_all(shm);
 }

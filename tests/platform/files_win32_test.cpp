@@ -16,10 +16,11 @@
 namespace parvenel {
 namespace {
 
-using testing::FileSystemPath;
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CreateDirectories;
+using test_support::FileSystemPath;
+using test_support::ReadFile;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 // Thai and an emoji: in no ANSI code page, so only the wide calls reach this name.
 const std::string kWideName = "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2-\xF0\x9F\x98\x80.bin";
@@ -56,7 +57,7 @@ TEST(WindowsFiles, ListingMarksHiddenEntriesAndTakesSystemFilesAsFiles) {
 
   auto entries = ListDirectory(dir.Path());
   std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.name < b.name; });
+            [](const auto& a, const auto& b) { return a.Name < b.Name; });
   ASSERT_EQ(entries.size(), 5u);
   const struct {
     const char* name;
@@ -68,9 +69,9 @@ TEST(WindowsFiles, ListingMarksHiddenEntriesAndTakesSystemFilesAsFiles) {
                   {"sub", EntryKind::kDirectory, true},
                   {"system", EntryKind::kFile, false}};
   for (size_t i = 0; i < entries.size(); ++i) {
-    EXPECT_EQ(entries[i].name, expected[i].name);
-    EXPECT_EQ(entries[i].kind, expected[i].kind) << entries[i].name;
-    EXPECT_EQ(entries[i].hidden, expected[i].hidden) << entries[i].name;
+    EXPECT_EQ(entries[i].Name, expected[i].name);
+    EXPECT_EQ(entries[i].Kind, expected[i].kind) << entries[i].Name;
+    EXPECT_EQ(entries[i].Hidden, expected[i].hidden) << entries[i].Name;
   }
   SetAttributes(dir / "system", FILE_ATTRIBUTE_NORMAL);
   SetAttributes(dir / "hidden", FILE_ATTRIBUTE_NORMAL);
@@ -140,7 +141,7 @@ TEST(WindowsFiles, ANameOutsideTheCodePageKeepsEveryCharacter) {
   EXPECT_EQ(ReadFile(path), "wide");
   const auto entries = ListDirectory(dir.Path());
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].name, kWideName);
+  EXPECT_EQ(entries[0].Name, kWideName);
   RenameFile(path, dir / (kWideName + "2"));
   EXPECT_EQ(ReadFile(dir / (kWideName + "2")), "wide");
 }

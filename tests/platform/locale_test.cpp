@@ -10,16 +10,16 @@
 namespace parvenel {
 namespace {
 
-TEST(CompareTextIgnoreCase, IgnoresCaseAndOrdersByText) {
+TEST(CollateIgnoringCase, IgnoresCaseAndOrdersByText) {
   std::setlocale(LC_ALL, "C.UTF-8");
-  EXPECT_EQ(CompareTextIgnoreCase("Part01", "pART01"), 0);
-  EXPECT_LT(CompareTextIgnoreCase("Part01", "part02"), 0);
-  EXPECT_GT(CompareTextIgnoreCase("part02", "Part01"), 0);
-  EXPECT_LT(CompareTextIgnoreCase("", "a"), 0);
+  EXPECT_EQ(CollateIgnoringCase("Part01", "pART01"), 0);
+  EXPECT_LT(CollateIgnoringCase("Part01", "part02"), 0);
+  EXPECT_GT(CollateIgnoringCase("part02", "Part01"), 0);
+  EXPECT_LT(CollateIgnoringCase("", "a"), 0);
 
   std::vector<std::string> names = {"part02", "Part03", "PART01"};
   std::sort(names.begin(), names.end(),
-            [](const auto& a, const auto& b) { return CompareTextIgnoreCase(a, b) < 0; });
+            [](const auto& a, const auto& b) { return CollateIgnoringCase(a, b) < 0; });
   EXPECT_EQ(names, (std::vector<std::string>{"PART01", "part02", "Part03"}));
   std::setlocale(LC_ALL, "C");
 }

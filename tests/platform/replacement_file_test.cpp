@@ -16,10 +16,10 @@
 namespace parvenel {
 namespace {
 
-using testing::ReadFile;
-using testing::SortedNames;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::SortedNames;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 namespace fs = std::filesystem;
 

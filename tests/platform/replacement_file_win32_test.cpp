@@ -13,11 +13,11 @@
 namespace parvenel {
 namespace {
 
-using testing::FileSystemPath;
-using testing::ReadFile;
-using testing::SortedNames;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::FileSystemPath;
+using test_support::ReadFile;
+using test_support::SortedNames;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 DWORD AttributesOf(const std::string& path) {
   return ::GetFileAttributesW(FileSystemPath(path).c_str());

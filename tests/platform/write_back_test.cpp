@@ -16,8 +16,8 @@
 namespace parvenel {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
+using test_support::ReadFile;
+using test_support::TempDir;
 
 constexpr int64_t kStep = 4 * 1024 * 1024;
 
@@ -46,7 +46,7 @@ TEST(WriteBack, KeepsNoMoreThanTheBytesInFlightInTheCacheAndNoneOnceFinished) {
   TempDir dir;
   if (OnTmpfs(dir.Path())) GTEST_SKIP() << "tmpfs keeps every file in memory";
   const std::string path = dir / "piece";
-  const std::string step = testing::RandomBytes(kStep, 7);
+  const std::string step = test_support::RandomBytes(kStep, 7);
   constexpr int kSteps = 12;
   File file = File::CreateNew(path);
   WriteBack writeBack(file, WriteBack::Cache::kDrop);

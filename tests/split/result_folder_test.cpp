@@ -10,8 +10,8 @@
 namespace parvenel {
 namespace {
 
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 TEST(CreateResultFolder, TakesTheFirstFreeName) {
   TempDir dir;

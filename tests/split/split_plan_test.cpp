@@ -13,8 +13,8 @@
 namespace parvenel {
 namespace {
 
-using testing::RecordingRunHost;
-using testing::TempDir;
+using test_support::RecordingRunHost;
+using test_support::TempDir;
 
 constexpr int64_t kMiB = 1024 * 1024;
 constexpr int64_t kGiB = 1024 * kMiB;
@@ -67,7 +67,7 @@ TEST_P(PlanSplitTest, GivesPieceSizeCountAndInfo) {
   const PlanCase& plan = GetParam();
   TempDir dir;
   // Sparse, so that sources of gigabytes cost nothing.
-  testing::WriteFile(dir / "source", "");
+  test_support::WriteFile(dir / "source", "");
   std::filesystem::resize_file(dir / "source", static_cast<uintmax_t>(plan.sourceSize));
   SplitOptions options;
   options.SourcePath = dir / "source";
@@ -81,7 +81,7 @@ TEST_P(PlanSplitTest, GivesPieceSizeCountAndInfo) {
   EXPECT_EQ(PlanSplit(options, state, host).Info, plan.info);
   EXPECT_EQ(state.PieceSize, plan.pieceSize);
   EXPECT_EQ(state.PieceCount, plan.pieceCount);
-  EXPECT_TRUE(host.events.empty());
+  EXPECT_TRUE(host.Events.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, PlanSplitTest, ::testing::ValuesIn(kPlans));
@@ -96,13 +96,13 @@ class PlanSplitFailureTest : public ::testing::Test {
 
 TEST_F(PlanSplitFailureTest, AMissingSourceShowsTheBoxThenAbortsSilently) {
   for (const std::string& source : {dir / "missing", dir.Path(), std::string(" ")}) {
-    host.messages.clear();
+    host.Messages.clear();
     options.SourcePath = source;
     EXPECT_THROW(PlanSplit(options, state, host), SilentAbort) << source;
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "待分割文件不存在");
-    EXPECT_EQ(host.messages[0].caption, "错误提示");
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::kError);
+    ASSERT_EQ(host.Messages.size(), 1u);
+    EXPECT_EQ(host.Messages[0].Text, "待分割文件不存在");
+    EXPECT_EQ(host.Messages[0].Caption, "错误提示");
+    EXPECT_EQ(host.Messages[0].Icon, MessageIcon::kError);
     EXPECT_EQ(state.PieceCount, 7);
     EXPECT_EQ(state.PieceSize, 9);
   }
@@ -114,9 +114,9 @@ TEST_F(PlanSplitFailureTest, ASourceThatReportsNoSizeButHasContentIsRefused) {
 #endif
   options.SourcePath = "/proc/self/cmdline";
   EXPECT_THROW(PlanSplit(options, state, host), SilentAbort);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "待分割文件的大小要读完才能知道，无法分割");
-  EXPECT_EQ(host.messages[0].icon, MessageIcon::kError);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_EQ(host.Messages[0].Text, "待分割文件的大小要读完才能知道，无法分割");
+  EXPECT_EQ(host.Messages[0].Icon, MessageIcon::kError);
   EXPECT_EQ(state.PieceCount, 7);
 }
 
@@ -124,15 +124,15 @@ TEST_F(PlanSplitFailureTest, ThePathIsTakenAsGiven) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows drops the spaces that end a name, so \"data \" is \"data\" there";
 #endif
-  testing::WriteFile(dir / "data", "abc");
+  test_support::WriteFile(dir / "data", "abc");
   options.SourcePath = (dir / "data") + " ";
   EXPECT_THROW(PlanSplit(options, state, host), SilentAbort);
-  testing::WriteFile(dir / "data ", std::string(20, 'x'));
+  test_support::WriteFile(dir / "data ", std::string(20, 'x'));
   EXPECT_EQ(PlanSplit(options, state, host).SourceSize, 20);
 }
 
 TEST_F(PlanSplitFailureTest, AnUnknownUnitKeepsThePreviousPieceSize) {
-  testing::WriteFile(dir / "source", std::string(20, 'x'));
+  test_support::WriteFile(dir / "source", std::string(20, 'x'));
   options.SourcePath = dir / "source";
   options.UnitText = "GB";
   options.SizeValue = 1;
@@ -142,7 +142,7 @@ TEST_F(PlanSplitFailureTest, AnUnknownUnitKeepsThePreviousPieceSize) {
 }
 
 TEST_F(PlanSplitFailureTest, PlansThatCannotBeWrittenAreRefused) {
-  testing::WriteFile(dir / "source", "");
+  test_support::WriteFile(dir / "source", "");
   std::filesystem::resize_file(dir / "source", 3 * kGiB);
   options.SourcePath = dir / "source";
   options.UnitText = "Byte";

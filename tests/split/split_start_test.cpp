@@ -26,11 +26,12 @@
 namespace parvenel {
 namespace {
 
-using testing::ReadFile;
-using testing::RecordingRunHost;
-using testing::SortedNames;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CreateDirectories;
+using test_support::ReadFile;
+using test_support::RecordingRunHost;
+using test_support::SortedNames;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 constexpr int64_t kMiB = 1024 * 1024;
 // The separator that ends a result folder's name, as a regular expression.
@@ -56,7 +57,7 @@ class StartSplitTest : public ::testing::Test {
   }
 
   void WriteSource(size_t size) {
-    source = testing::RandomBytes(size, 7);
+    source = test_support::RandomBytes(size, 7);
     WriteFile(dir / "source", source);
   }
 
@@ -85,7 +86,7 @@ class StartSplitTest : public ::testing::Test {
 TEST_F(StartSplitTest, ChecksPlansWritesAndClosesWithTheSuccessBox) {
   WriteSource(10 * kMiB);
   options.DestinationPath += "/";
-  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
 
   const std::string prefix = dir / "dest/result";
   ASSERT_EQ(state.ResultDir.substr(0, prefix.size()), prefix);
@@ -100,8 +101,9 @@ TEST_F(StartSplitTest, ChecksPlansWritesAndClosesWithTheSuccessBox) {
   EXPECT_EQ(state.PieceCount, 5);
   EXPECT_EQ(state.PieceSize, 2 * kMiB);
   const std::vector<std::string> expected = {"info 每份文件大小:2MB,分割为:5份",
+                                             "folder " + state.ResultDir,
                                              "disable",
-                                             "range 0 5",
+                                             "maximum 5",
                                              "position 0",
                                              "show",
                                              "clear status",
@@ -113,9 +115,9 @@ TEST_F(StartSplitTest, ChecksPlansWritesAndClosesWithTheSuccessBox) {
                                              "hide",
                                              "message 文件分割成功",
                                              "enable"};
-  EXPECT_EQ(host.events, expected);
-  EXPECT_EQ(host.messages.back().caption, "提示信息");
-  EXPECT_EQ(host.messages.back().icon, MessageIcon::kInformation);
+  EXPECT_EQ(host.Events, expected);
+  EXPECT_EQ(host.Messages.back().Caption, "提示信息");
+  EXPECT_EQ(host.Messages.back().Icon, MessageIcon::kInformation);
 }
 
 TEST_F(StartSplitTest, MissingSourceOrDestinationGiveTheirBoxesAndCreateNothing) {
@@ -136,10 +138,10 @@ TEST_F(StartSplitTest, MissingSourceOrDestinationGiveTheirBoxesAndCreateNothing)
     RecordingRunHost refusing;
     options.SourcePath = c.sourceText;
     options.DestinationPath = c.destinationText;
-    EXPECT_EQ(btn_StartClick(options, state, refusing), SplitOutcome::kRefused);
-    EXPECT_EQ(refusing.events, std::vector<std::string>{"message " + c.message});
-    EXPECT_EQ(refusing.messages[0].caption, "错误提示");
-    EXPECT_EQ(refusing.messages[0].icon, MessageIcon::kError);
+    EXPECT_EQ(StartSplit(options, state, refusing), SplitOutcome::kRefused);
+    EXPECT_EQ(refusing.Events, std::vector<std::string>{"message " + c.message});
+    EXPECT_EQ(refusing.Messages[0].Caption, "错误提示");
+    EXPECT_EQ(refusing.Messages[0].Icon, MessageIcon::kError);
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
   EXPECT_EQ(SortedNames(dir.Path()), (std::vector<std::string>{"dest", "file", "source"}));
@@ -156,14 +158,14 @@ TEST_F(StartSplitTest, SplitsInOneSecondGetTheirOwnFolders) {
     CreateDirectories(taken.back());
     WriteFile(taken.back() + "/Part01", "earlier");
   }
-  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
   const std::string first = state.ResultDir;
   EXPECT_NE(std::find(taken.begin(), taken.end(), first.substr(0, first.size() - 3)), taken.end())
       << first;
   EXPECT_EQ(first.substr(first.size() - 3), "_2" + std::string(1, kPathSeparator));
   options.UnitText = "Byte";
   options.SizeValue = 400;
-  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
   EXPECT_NE(state.ResultDir, first);
 
   EXPECT_EQ(SortedNames(first), std::vector<std::string>{"Part01"});
@@ -190,16 +192,16 @@ TEST_F(StartSplitTest, AStopEndsAfterTheStepWithTheStopBoxAndNoEmptyPiece) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stopAtPump);
     RecordingRunHost stopping;
-    stopping.onPump = [&](int pump) {
-      if (pump == c.stopAtPump) BitBtn2Click(state);
+    stopping.OnPump = [&](int pump) {
+      if (pump == c.stopAtPump) RequestSplitStop(state);
     };
-    EXPECT_EQ(btn_StartClick(options, state, stopping), c.outcome);
+    EXPECT_EQ(StartSplit(options, state, stopping), c.outcome);
     EXPECT_EQ(PieceSizes(), c.pieceSizes);
-    EXPECT_EQ(stopping.messages.back().text,
+    EXPECT_EQ(stopping.Messages.back().Text,
               c.outcome == SplitOutcome::kStopped ? "文件分割已停止" : "文件分割成功");
-    EXPECT_EQ(stopping.messages.back().icon, MessageIcon::kInformation);
-    EXPECT_FALSE(stopping.progressVisible);
-    EXPECT_TRUE(stopping.startEnabled);
+    EXPECT_EQ(stopping.Messages.back().Icon, MessageIcon::kInformation);
+    EXPECT_FALSE(stopping.ProgressVisible);
+    EXPECT_TRUE(stopping.StartEnabled);
   }
 }
 
@@ -214,15 +216,12 @@ TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
     int errorNumber;
     std::vector<size_t> pieceSizes;
   } cases[] = {
-      {FileOperation::kOpen, "/Part01", 1, EACCES, {}},
+      // A fault at each moment of the run; the fault matrix aims every kind at every piece.
       {FileOperation::kOpen, "/Part03", 1, EMFILE, {kMiB, kMiB}},
       {FileOperation::kWrite, "/Part01", 1, ENOSPC, {0}},
-      {FileOperation::kWrite, "/Part03", 1, EIO, {kMiB, kMiB, 0}},
-      {FileOperation::kFullDisk, "/Part02", 1, ENOSPC, {kMiB, kMiB / 2}},
       // Small pieces are synced and closed together, here at the end.
       {FileOperation::kClose, "/Part02", 1, EIO, {kMiB, kMiB, kMiB, 5}},
-      // The source fails in the middle: its third step is the first of Part03.
-      {FileOperation::kRead, "/source", 3, EIO, {kMiB, kMiB, 0}},
+      // The source ends in the middle: its third step is the first of Part03.
       {FileOperation::kShortRead, "/source", 3, 0, {kMiB, kMiB, kMiB / 2}},
   };
   for (const auto& c : cases) {
@@ -234,7 +233,7 @@ TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
       const ScopedFileFault fault(c.operation, FaultTarget::EndingWith(c.file), c.nth,
                                   c.errorNumber);
       try {
-        btn_StartClick(options, state, failing);
+        StartSplit(options, state, failing);
         ADD_FAILURE() << "no error";
       } catch (const FileError& error) {
         const std::string reason = c.errorNumber != 0 ? std::strerror(c.errorNumber) : ended;
@@ -245,9 +244,9 @@ TEST_F(StartSplitTest, AFileErrorClosesEverythingAndReenablesStart) {
     }
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
     EXPECT_EQ(PieceSizes(), c.pieceSizes);
-    EXPECT_TRUE(failing.messages.empty());
-    EXPECT_FALSE(failing.progressVisible);
-    EXPECT_EQ(failing.events.back(), "enable");
+    EXPECT_TRUE(failing.Messages.empty());
+    EXPECT_FALSE(failing.ProgressVisible);
+    EXPECT_EQ(failing.Events.back(), "enable");
   }
 }
 
@@ -255,7 +254,7 @@ TEST_F(StartSplitTest, OpensTheSourceOnce) {
   WriteSource(3 * kMiB + 5);
   options.SizeValue = 1;
   const ScopedFileFault secondOpen(FileOperation::kOpen, FaultTarget::Exactly(dir / "source"), 2);
-  EXPECT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+  EXPECT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
   EXPECT_FALSE(secondOpen.Struck());
   EXPECT_EQ(PieceSizes(), (std::vector<size_t>{kMiB, kMiB, kMiB, 5}));
 }
@@ -265,14 +264,14 @@ TEST_F(StartSplitTest, AFailingPlanLeavesNoResultFolder) {
   {
     const ScopedFileFault fault(FileOperation::kOpen, FaultTarget::Exactly(dir / "source"), 1,
                                 EACCES);
-    EXPECT_THROW(btn_StartClick(options, state, host), FileError);
+    EXPECT_THROW(StartSplit(options, state, host), FileError);
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
-  EXPECT_TRUE(host.events.empty());
+  EXPECT_TRUE(host.Events.empty());
 }
 
 TEST_F(StartSplitTest, PiecesOfRandomSplitsRejoinToTheSource) {
-  const std::string bytes = testing::RandomBytes(9 * kMiB + 3, 11);
+  const std::string bytes = test_support::RandomBytes(9 * kMiB + 3, 11);
   std::mt19937 random(2024);
   const auto pick = [&](int64_t low, int64_t high) {
     return std::uniform_int_distribution<int64_t>(low, high)(random);
@@ -293,7 +292,7 @@ TEST_F(StartSplitTest, PiecesOfRandomSplitsRejoinToTheSource) {
                  std::to_string(options.BySize ? options.SizeValue : options.CountValue) +
                  options.UnitText);
 
-    ASSERT_EQ(btn_StartClick(options, state, host), SplitOutcome::kCompleted);
+    ASSERT_EQ(StartSplit(options, state, host), SplitOutcome::kCompleted);
     const std::vector<std::string> pieces = Pieces();
     EXPECT_EQ(pieces.size(), static_cast<size_t>(state.PieceCount));
     std::string joined;

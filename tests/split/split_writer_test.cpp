@@ -16,10 +16,11 @@
 namespace parvenel {
 namespace {
 
-using testing::ReadFile;
-using testing::RecordingRunHost;
-using testing::TempDir;
-using testing::WriteFile;
+using test_support::CreateDirectories;
+using test_support::ReadFile;
+using test_support::RecordingRunHost;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 constexpr int64_t kMiB = 1024 * 1024;
 constexpr int64_t kGiB = 1024 * kMiB;
@@ -48,8 +49,8 @@ TEST(NextSplitStep, CutsAtChunksPieceEndsAndTheSourceEnd) {
   };
   for (const auto& c : cases) {
     const SplitStep step = NextSplitStep(c.size, c.done, c.pieceSize, c.inPiece);
-    EXPECT_EQ(step.bytes, c.step.bytes) << c.size << " " << c.done << " " << c.inPiece;
-    EXPECT_EQ(step.closesPiece, c.step.closesPiece) << c.size << " " << c.done << " " << c.inPiece;
+    EXPECT_EQ(step.Bytes, c.step.Bytes) << c.size << " " << c.done << " " << c.inPiece;
+    EXPECT_EQ(step.ClosesPiece, c.step.ClosesPiece) << c.size << " " << c.done << " " << c.inPiece;
   }
 }
 
@@ -62,7 +63,7 @@ class SplitFileTest : public ::testing::Test {
 
   // Writes `size` bytes of source and plans its pieces of `pieceSize` bytes.
   SplitPlan Plan(size_t size, int64_t pieceSize) {
-    source = testing::RandomBytes(size, static_cast<uint32_t>(size));
+    source = test_support::RandomBytes(size, static_cast<uint32_t>(size));
     WriteFile(dir / "source", source);
     CreateDirectories(dir / "out");
     File file = File::OpenRead(dir / "source");
@@ -77,7 +78,7 @@ class SplitFileTest : public ::testing::Test {
 
   std::vector<std::string> PieceNames() const {
     std::vector<std::string> names;
-    for (const DirectoryEntry& entry : ListDirectory(dir / "out")) names.push_back(entry.name);
+    for (const DirectoryEntry& entry : ListDirectory(dir / "out")) names.push_back(entry.Name);
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -92,7 +93,7 @@ class SplitFileTest : public ::testing::Test {
 
 TEST_F(SplitFileTest, CutsPiecesInFourMebibyteSteps) {
   std::vector<int64_t> bytesAtPumps;
-  host.onPump = [&](int) { bytesAtPumps.push_back(host.bytesDone / kMiB); };
+  host.OnPump = [&](int) { bytesAtPumps.push_back(host.BytesDone / kMiB); };
   Split(25 * kMiB, 10 * kMiB);
 
   ASSERT_EQ(PieceNames(), (std::vector<std::string>{"Part01", "Part02", "Part03"}));
@@ -103,22 +104,22 @@ TEST_F(SplitFileTest, CutsPiecesInFourMebibyteSteps) {
   // A piece pumps once more when its sync is done: here all at the end, every piece lying within
   // the bytes that may be in flight.
   EXPECT_EQ(bytesAtPumps, (std::vector<int64_t>{4, 8, 10, 14, 18, 20, 24, 25, 25, 25, 25}));
-  EXPECT_EQ(host.events,
-            (std::vector<std::string>{"range 0 3", "position 0", "show", "clear status", "step",
+  EXPECT_EQ(host.Events,
+            (std::vector<std::string>{"maximum 3", "position 0", "show", "clear status", "step",
                                       "step", "step", "hide"}));
 }
 
 TEST_F(SplitFileTest, AnExactMultipleMakesNoExtraPiece) {
   Split(6 * kMiB, 2 * kMiB);
   EXPECT_EQ(PieceNames(), (std::vector<std::string>{"Part01", "Part02", "Part03"}));
-  EXPECT_EQ(host.progressPosition, 3);
+  EXPECT_EQ(host.ProgressPosition, 3);
   EXPECT_EQ(Piece("Part03").size(), static_cast<size_t>(2 * kMiB));
 }
 
 TEST_F(SplitFileTest, TheGaugeCountsALastPieceThatEndsOnAStepBoundary) {
   Split(8 * kMiB, 10 * kMiB);
   EXPECT_EQ(PieceNames(), std::vector<std::string>{"Part01"});
-  EXPECT_EQ(host.progressPosition, 1);
+  EXPECT_EQ(host.ProgressPosition, 1);
 }
 
 TEST_F(SplitFileTest, AnEmptySourceGetsOneEmptyPiece) {
@@ -127,9 +128,9 @@ TEST_F(SplitFileTest, AnEmptySourceGetsOneEmptyPiece) {
     Split(0, pieceSize);
     EXPECT_EQ(PieceNames(), std::vector<std::string>{"Part01"});
     EXPECT_EQ(Piece("Part01"), "");
-    EXPECT_EQ(host.pumps, 0);
-    EXPECT_EQ(host.progressMaximum, 1);
-    EXPECT_FALSE(host.progressVisible);
+    EXPECT_EQ(host.Pumps, 0);
+    EXPECT_EQ(host.ProgressMaximum, 1);
+    EXPECT_FALSE(host.ProgressVisible);
     DeleteFile(dir / "out/Part01");
   }
 }
@@ -182,7 +183,7 @@ TEST_F(SplitFileTest, AStoppedSplitHasNoDigestOfTheSource) {
     SCOPED_TRACE(stopAtPump);
     std::filesystem::remove_all(dir / "out");
     SplitState stopping;
-    host.onPump = [&](int pump) { stopping.StopSplit = stopAtPump == pump; };
+    host.OnPump = [&](int pump) { stopping.StopSplit = stopAtPump == pump; };
     SplitDigests digests;
 
     EXPECT_FALSE(SplitFile(Plan(15 * kMiB, 10 * kMiB), dir / "out/", stopping, host, &digests));
@@ -194,7 +195,7 @@ TEST_F(SplitFileTest, AStoppedSplitHasNoDigestOfTheSource) {
     if (completed == 1) {
       EXPECT_EQ(Md5Hex(digests.Pieces[0].Digest), Md5HexOfText(source.substr(0, 10 * kMiB)));
     }
-    host.pumps = 0;
+    host.Pumps = 0;
   }
 }
 
@@ -223,7 +224,7 @@ TEST_F(SplitFileTest, FileErrorsOfTheDigestingCopyNameTheFileThatFailed) {
     }
     EXPECT_TRUE(fault.Struck());
     EXPECT_FALSE(digests.Source.has_value());
-    EXPECT_FALSE(host.progressVisible);
+    EXPECT_FALSE(host.ProgressVisible);
   }
 }
 

@@ -9,75 +9,74 @@
 #include "platform/file_faults.h"
 #include "run/run_host.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 struct RecordedMessage {
-  std::string text;
-  std::string caption;
-  MessageIcon icon;
+  std::string Text;
+  std::string Caption;
+  MessageIcon Icon;
 };
 
 class RecordingRunHost : public RunHost {
  public:
   // Called with the 1-based number of each pump, before it returns.
-  std::function<void(int)> onPump;
+  std::function<void(int)> OnPump;
 
-  std::vector<std::string> events;
-  std::vector<RecordedMessage> messages;
-  std::vector<std::string> planInfos;
-  int progressMinimum = 0;
-  int progressMaximum = 0;
-  int progressPosition = 0;
-  bool progressVisible = false;
-  bool startEnabled = true;
-  int64_t bytesDone = 0;
-  int pumps = 0;
+  std::vector<std::string> Events;
+  std::vector<RecordedMessage> Messages;
+  std::vector<std::string> PlanInfos;
+  int ProgressMaximum = 0;
+  int ProgressPosition = 0;
+  bool ProgressVisible = false;
+  bool StartEnabled = true;
+  int64_t BytesDone = 0;
+  int Pumps = 0;
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
-    messages.push_back({text, caption, icon});
-    events.push_back("message " + text);
+    Messages.push_back({text, caption, icon});
+    Events.push_back("message " + text);
   }
   void ShowPlanInfo(const std::string& text) override {
-    planInfos.push_back(text);
-    events.push_back("info " + text);
+    PlanInfos.push_back(text);
+    Events.push_back("info " + text);
   }
-  void SetProgressRange(int minimum, int maximum) override {
-    progressMinimum = minimum;
-    progressMaximum = maximum;
-    events.push_back("range " + std::to_string(minimum) + " " + std::to_string(maximum));
+  void ShowResultFolder(const std::string& path) override { Events.push_back("folder " + path); }
+  void SetProgressMaximum(int maximum) override {
+    ProgressMaximum = maximum;
+    Events.push_back("maximum " + std::to_string(maximum));
   }
   void SetProgressPosition(int position) override {
-    progressPosition = position;
-    events.push_back("position " + std::to_string(position));
+    ProgressPosition = position;
+    Events.push_back("position " + std::to_string(position));
   }
   void StepProgress() override {
-    ++progressPosition;
-    events.push_back("step");
+    ++ProgressPosition;
+    Events.push_back("step");
   }
   void ShowProgress() override {
-    progressVisible = true;
-    events.push_back("show");
+    ProgressVisible = true;
+    Events.push_back("show");
   }
   void HideProgress() override {
-    progressVisible = false;
-    events.push_back("hide");
+    ProgressVisible = false;
+    Events.push_back("hide");
   }
-  void ReportBytesDone(int64_t bytes) override { bytesDone = bytes; }
-  void ClearStatus() override { events.push_back("clear status"); }
+  void ReportBytesDone(int64_t bytes) override { BytesDone = bytes; }
+  void ClearStatus() override { Events.push_back("clear status"); }
   void SetStartEnabled(bool enabled) override {
-    startEnabled = enabled;
-    events.push_back(enabled ? "enable" : "disable");
+    StartEnabled = enabled;
+    Events.push_back(enabled ? "enable" : "disable");
   }
   void PumpMessages() override {
-    ++pumps;
-    if (onPump) onPump(pumps);
+    ++Pumps;
+    if (OnPump) OnPump(Pumps);
   }
 
   // Records each sync of a file or a folder as "sync <path>" among the events while the returned
   // watch lives.
   ScopedSyncWatch WatchSyncs() {
-    return ScopedSyncWatch([this](const std::string& path) { events.push_back("sync " + path); });
+    return ScopedSyncWatch([this](const std::string& path) { Events.push_back("sync " + path); });
   }
 };
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 TempDir::TempDir() {
   namespace fs = std::filesystem;
@@ -48,6 +48,10 @@ std::filesystem::path FileSystemPath(const std::string& path) {
   }
 }
 
+void CreateDirectories(const std::string& path) {
+  std::filesystem::create_directories(FileSystemPath(path));
+}
+
 void WriteFile(const std::string& path, std::string_view content) {
   std::ofstream out(FileSystemPath(path), std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
@@ -84,9 +88,9 @@ std::string RandomBytes(size_t size, uint64_t seed) {
 
 std::vector<std::string> SortedNames(const std::string& folder) {
   std::vector<std::string> names;
-  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.name);
+  for (const DirectoryEntry& entry : ListDirectory(folder)) names.push_back(entry.Name);
   std::sort(names.begin(), names.end());
   return names;
 }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 class TempDir {
  public:
@@ -29,6 +29,9 @@ class TempDir {
 // std::string would be taken in the ANSI code page there); the bytes as they are elsewhere.
 std::filesystem::path FileSystemPath(const std::string& path);
 
+// Creates the folder and any missing parents; an existing folder is fine. Raises
+// std::filesystem::filesystem_error when it cannot.
+void CreateDirectories(const std::string& path);
 // Writes `content` to `path`, replacing the file.
 void WriteFile(const std::string& path, std::string_view content);
 // The whole content of a file, read to its end; raises FileError when it cannot be read.
@@ -38,4 +41,4 @@ std::vector<std::string> SortedNames(const std::string& folder);
 // `size` bytes of a repeatable pseudo-random sequence chosen by `seed`.
 std::string RandomBytes(size_t size, uint64_t seed);
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

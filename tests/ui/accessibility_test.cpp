@@ -8,7 +8,7 @@
 
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 // The control a piece of the accessibility tree or of the focus chain belongs to: the nearest
@@ -156,4 +156,4 @@ INSTANTIATE_TEST_SUITE_P(
                       TabCase{"SpeedButton5", {"RichEdit1"}}, TabCase{"SpeedButton6", {}}));
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -19,7 +19,7 @@
 #include "temp_dir.h"
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 constexpr char kAbcChecksum[] = "90015098-3CD24FB0-D6963F7D-28E17F72";
@@ -73,11 +73,11 @@ TEST_F(ChecksumPanelTest, CancellingTheDialogChangesNothing) {
 
   QTest::mouseClick(window->btn_Check, Qt::LeftButton);
 
-  EXPECT_EQ(desktop.openRequests.size(), 1u);
+  EXPECT_EQ(desktop.OpenRequests.size(), 1u);
   EXPECT_EQ(window->edt_path->text(), QStringLiteral("/earlier/file"));
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("file:校验码已生成！"));
-  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+  EXPECT_TRUE(desktop.ClipboardTexts.isEmpty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -106,9 +106,9 @@ TEST_P(FileChecksumTest, ShowsTheGroupedChecksumAndNamesTheFile) {
   EXPECT_EQ(window->edt_path->text(), QString::fromStdString(path));
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(c.checksum));
   EXPECT_EQ(Status(), QStringLiteral("校验 数据.txt:校验码已生成！"));
-  EXPECT_EQ(desktop.clipboardTexts,
+  EXPECT_EQ(desktop.ClipboardTexts,
             c.copy ? QStringList{QString::fromUtf8(c.checksum)} : QStringList{});
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.Messages.empty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -120,20 +120,20 @@ INSTANTIATE_TEST_SUITE_P(Files, FileChecksumTest,
 TEST_F(ChecksumPanelTest, AMissingFileOrAFolderShowsTheErrorAndNoChecksum) {
   WriteFile(dir / "good", "abc");
   CheckFile(dir / "good");
-  ASSERT_EQ(desktop.clipboardTexts.size(), 1);
+  ASSERT_EQ(desktop.ClipboardTexts.size(), 1);
 
   for (const std::string& unreadable : {dir / "missing", dir.Path()}) {
     SCOPED_TRACE(unreadable);
-    desktop.messages.clear();
+    desktop.Messages.clear();
     CheckFile(unreadable);
 
-    ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
-    EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromStdString(unreadable)));
+    ASSERT_EQ(desktop.Messages.size(), 1u);
+    EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kError);
+    EXPECT_TRUE(desktop.Messages[0].Text.contains(QString::fromStdString(unreadable)));
     EXPECT_EQ(window->edt_path->text(), QString::fromStdString(unreadable));
     EXPECT_TRUE(window->edt_Result->text().isEmpty());
     EXPECT_TRUE(Status().isEmpty());
-    EXPECT_EQ(desktop.clipboardTexts.size(), 1);
+    EXPECT_EQ(desktop.ClipboardTexts.size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
 }
@@ -147,12 +147,12 @@ TEST_F(ChecksumPanelTest, AReadErrorMidwayShowsTheErrorAndNeitherChecksumNorProg
   CheckFile(path);
 
   EXPECT_TRUE(fault.Struck());
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
-  EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromStdString(path)));
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kError);
+  EXPECT_TRUE(desktop.Messages[0].Text.contains(QString::fromStdString(path)));
   EXPECT_TRUE(window->edt_Result->text().isEmpty());
   EXPECT_TRUE(Status().isEmpty());
-  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+  EXPECT_TRUE(desktop.ClipboardTexts.isEmpty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -160,7 +160,7 @@ TEST_F(ChecksumPanelTest, TheChecksumIsShownUnselectedWhileTheBoxHasNoFocus) {
   WriteFile(dir / "file", "abc");
   CheckFile(dir / "file");
   ASSERT_TRUE(window->edt_Result->hasSelectedText());
-  EXPECT_EQ(desktop.clipboardTexts, QStringList{QString::fromUtf8(kAbcChecksum)});
+  EXPECT_EQ(desktop.ClipboardTexts, QStringList{QString::fromUtf8(kAbcChecksum)});
   EXPECT_EQ(SelectionPixels(window->edt_Result), 0);
 
   QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
@@ -234,7 +234,7 @@ TEST_F(ChecksumPanelTest, InputDuringALongChecksumWaitsForItsEndAndComesInOrder)
     desktop.SetNextOpenFileName(QString::fromStdString(dir / "small"));
     QTest::mouseClick(window->btn_Check, Qt::LeftButton);
     heldWhileDigesting = window->RunActive() && window->edt_OldPwd->text().isEmpty() &&
-                         window->edt_NewPwd->text().isEmpty() && desktop.openRequests.size() == 1;
+                         window->edt_NewPwd->text().isEmpty() && desktop.OpenRequests.size() == 1;
   });
 
   CheckFile(dir / "big");
@@ -243,16 +243,16 @@ TEST_F(ChecksumPanelTest, InputDuringALongChecksumWaitsForItsEndAndComesInOrder)
   EXPECT_EQ(window->edt_Result->text(), GroupedChecksumOf(content));
   EXPECT_EQ(Status(), QStringLiteral("big:校验码已生成！"));
   EXPECT_TRUE(window->edt_NewPwd->text().isEmpty());
-  EXPECT_EQ(desktop.openRequests.size(), 1u);
+  EXPECT_EQ(desktop.OpenRequests.size(), 1u);
 
   QCoreApplication::processEvents();
   EXPECT_EQ(window->edt_OldPwd->text(), QStringLiteral("abc中"));
-  const QByteArray typed =
-      QStringLiteral("abc中").toLocal8Bit();  // as the system's code page has it
+  // As the system's code page has it.
+  const QByteArray typed = QStringLiteral("abc中").toLocal8Bit();
   EXPECT_EQ(
       window->edt_NewPwd->text(),
       QString::fromStdString(Md5HexOfText(std::string_view(typed.constData(), typed.size()))));
-  EXPECT_EQ(desktop.openRequests.size(), 2u);
+  EXPECT_EQ(desktop.OpenRequests.size(), 2u);
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("small:校验码已生成！"));
 }
@@ -312,7 +312,7 @@ TEST_F(ChecksumPanelTest, OnlyRegularFilesAreDigestedAndNothingWaitsOnAFifoOrADe
   for (const std::string& path : paths) {
     for (const bool dropped : {false, true}) {
       SCOPED_TRACE(path + (dropped ? " dropped" : " chosen"));
-      desktop.messages.clear();
+      desktop.Messages.clear();
       window->edt_Result->setText(QStringLiteral("an older checksum"));
 
       if (dropped) {
@@ -321,16 +321,16 @@ TEST_F(ChecksumPanelTest, OnlyRegularFilesAreDigestedAndNothingWaitsOnAFifoOrADe
         CheckFile(path);
       }
 
-      ASSERT_EQ(desktop.messages.size(), 1u);
-      EXPECT_EQ(desktop.messages[0].text, QStringLiteral("待校验文件不存在或不是普通文件：\n") +
+      ASSERT_EQ(desktop.Messages.size(), 1u);
+      EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("待校验文件不存在或不是普通文件：\n") +
                                               QString::fromStdString(path));
-      EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("错误提示"));
+      EXPECT_EQ(desktop.Messages[0].Caption, QStringLiteral("错误提示"));
       EXPECT_EQ(window->edt_path->text(), QString::fromStdString(path));
       EXPECT_TRUE(window->edt_Result->text().isEmpty());
       EXPECT_TRUE(Status().isEmpty());
     }
   }
-  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+  EXPECT_TRUE(desktop.ClipboardTexts.isEmpty());
 }
 
 TEST_F(ChecksumPanelTest, AChosenNameQtCouldNotCarryIsRefusedAsUnusable) {
@@ -342,8 +342,8 @@ TEST_F(ChecksumPanelTest, AChosenNameQtCouldNotCarryIsRefusedAsUnusable) {
   desktop.SetNextOpenFileName(name);
   QTest::mouseClick(window->btn_Check, Qt::LeftButton);
 
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text,
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text,
             QStringLiteral("文件名含有无法识别的字符，不能使用：\n") + name);
   EXPECT_EQ(window->edt_path->text(), name);
   EXPECT_TRUE(window->edt_Result->text().isEmpty());
@@ -361,7 +361,7 @@ TEST_F(ChecksumPanelTest, AChosenNameInTheChineseCodePageReadsDecodedAndItsFileI
   EXPECT_EQ(window->edt_path->text(), QString::fromStdString(dir.Path()) + "/测试.txt");
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("测试.txt:校验码已生成！"));
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.Messages.empty());
 }
 
 class EnterKeyTest : public ChecksumPanelTest,
@@ -375,7 +375,7 @@ TEST_P(EnterKeyTest, EnterOnTheButtonChecksOnce) {
 
   QTest::keyClick(window->btn_Check, key);
 
-  EXPECT_EQ(desktop.openRequests.size(), checks);
+  EXPECT_EQ(desktop.OpenRequests.size(), checks);
   EXPECT_EQ(window->edt_Result->text(), checks > 0 ? QString::fromUtf8(kAbcChecksum) : QString());
 }
 
@@ -403,11 +403,11 @@ TEST_F(ChecksumPanelTest, TheTextDigestIsTheFileChecksumOfTheSameBytes) {
 TEST_F(ChecksumPanelTest, CopyPutsTheTextDigestOnTheClipboard) {
   window->edt_OldPwd->setText(QStringLiteral("abc"));
   QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
-  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+  EXPECT_TRUE(desktop.ClipboardTexts.isEmpty());
 
   QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
 
-  EXPECT_EQ(desktop.clipboardTexts,
+  EXPECT_EQ(desktop.ClipboardTexts,
             QStringList{QStringLiteral("900150983cd24fb0d6963f7d28e17f72")});
   EXPECT_EQ(SelectionPixels(window->edt_NewPwd), 0) << "the copied digest stays readable";
 }
@@ -416,12 +416,12 @@ TEST_F(ChecksumPanelTest, CopyingAnEmptyDigestLeavesTheClipboardAsItWas) {
   window->edt_OldPwd->setText(QStringLiteral("abc"));
   QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
   QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
-  ASSERT_EQ(desktop.clipboardTexts.size(), 1);
+  ASSERT_EQ(desktop.ClipboardTexts.size(), 1);
 
   window->edt_NewPwd->clear();
   QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
 
-  EXPECT_EQ(desktop.clipboardTexts,
+  EXPECT_EQ(desktop.ClipboardTexts,
             QStringList{QStringLiteral("900150983cd24fb0d6963f7d28e17f72")});
 }
 
@@ -453,4 +453,4 @@ TEST_F(ChecksumPanelTest, MaskingShowsHashesAndKeepsTheDigest) {
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -13,7 +13,7 @@
 #include "temp_dir.h"
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 constexpr char kAbcChecksum[] = "90015098-3CD24FB0-D6963F7D-28E17F72";
@@ -100,10 +100,10 @@ class DroppedFilesTest : public WindowTest {
     window->btn_DivideClick();
     window->edt_des->setText(QString::fromStdString(destination.Path()));
     if (!DragAndDrop(window->edt_src, drag)) return "(the drop was refused)";
-    desktop.messages.clear();
+    desktop.Messages.clear();
     QTest::mouseClick(window->btn_Start, Qt::LeftButton);
-    if (desktop.messages.size() != 1 ||
-        desktop.messages[0].text != QStringLiteral("文件分割成功")) {
+    if (desktop.Messages.size() != 1 ||
+        desktop.Messages[0].Text != QStringLiteral("文件分割成功")) {
       return "(no success box)";
     }
     const std::vector<std::string> results = SortedNames(destination.Path());
@@ -129,8 +129,8 @@ TEST_F(DroppedFilesTest, ThePathBoxChecksTheFirstOfThreeFiles) {
   EXPECT_EQ(window->edt_path->text(), Shown(dir / "first.txt"));
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("first.txt:校验码已生成！"));
-  EXPECT_EQ(desktop.clipboardTexts, QStringList{QString::fromUtf8(kAbcChecksum)});
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(desktop.ClipboardTexts, QStringList{QString::fromUtf8(kAbcChecksum)});
+  EXPECT_TRUE(desktop.Messages.empty());
 }
 
 TEST_F(DroppedFilesTest, EveryDragOfFilesIsTakenAsACopyAlsoWhenOnlyAMoveIsOffered) {
@@ -147,7 +147,7 @@ TEST_F(DroppedFilesTest, EveryDragOfFilesIsTakenAsACopyAlsoWhenOnlyAMoveIsOffere
     EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
     EXPECT_EQ(Status(), QStringLiteral("file:校验码已生成！"));
   }
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.Messages.empty());
 }
 
 TEST_F(DroppedFilesTest, ANameOutsideAnyOneCodePageReachesTheChecksumAndTheSplit) {
@@ -176,7 +176,7 @@ TEST_F(DroppedFilesTest, ANameInTheChineseCodePageReadsDecodedAndReachesTheRunsB
   EXPECT_EQ(window->edt_path->text(), shown);
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   EXPECT_EQ(Status(), QStringLiteral("分割.txt:校验码已生成！"));
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.Messages.empty());
 
   EXPECT_EQ(SplitOfDroppedSource(*FileDragOfBytes(path)), "abc");
   EXPECT_EQ(window->edt_src->text(), shown);
@@ -225,7 +225,7 @@ TEST_F(DroppedFilesTest, WithoutCopyTheClipboardIsLeftAloneAlsoForTheSameFileTwi
     ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({dir / "file"})));
     EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
   }
-  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
+  EXPECT_TRUE(desktop.ClipboardTexts.isEmpty());
 }
 
 TEST_F(DroppedFilesTest, ALongPathArrivesWhole) {
@@ -249,21 +249,21 @@ TEST_F(DroppedFilesTest, AFolderOrAMissingFileShowsTheErrorAndNoChecksum) {
   WriteFile(dir / "good", "abc");
   window->SpeedButton3Click();
   ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({dir / "good"})));
-  ASSERT_EQ(desktop.clipboardTexts.size(), 1);
+  ASSERT_EQ(desktop.ClipboardTexts.size(), 1);
 
   for (const std::string& unreadable : {dir.Path(), dir / "missing"}) {
     SCOPED_TRACE(unreadable);
-    desktop.messages.clear();
+    desktop.Messages.clear();
 
     DragAndDrop(window->edt_path, *FileDrag({unreadable}));
 
-    ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
-    EXPECT_TRUE(desktop.messages[0].text.contains(Shown(unreadable)));
+    ASSERT_EQ(desktop.Messages.size(), 1u);
+    EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kError);
+    EXPECT_TRUE(desktop.Messages[0].Text.contains(Shown(unreadable)));
     EXPECT_EQ(window->edt_path->text(), Shown(unreadable));
     EXPECT_TRUE(window->edt_Result->text().isEmpty());
     EXPECT_TRUE(Status().isEmpty());
-    EXPECT_EQ(desktop.clipboardTexts.size(), 1);
+    EXPECT_EQ(desktop.ClipboardTexts.size(), 1);
   }
 }
 
@@ -295,8 +295,8 @@ TEST_F(DroppedFilesTest, AFolderDroppedAsTheSourceIsNoFileToSplit) {
   EXPECT_EQ(window->edt_src->text(), Shown(dir.Path()));
   QTest::mouseClick(window->btn_Start, Qt::LeftButton);
 
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("待分割文件不存在"));
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("待分割文件不存在"));
   EXPECT_TRUE(ListDirectory(destination.Path()).empty());
 }
 
@@ -320,7 +320,7 @@ TEST_P(DropBoxTest, TypingAndTextDropsReachTheBoxAsBefore) {
   EXPECT_TRUE(box->text().contains(QStringLiteral("typed")));
   EXPECT_TRUE(box->text().contains(QStringLiteral("dropped")));
   EXPECT_TRUE(window->edt_Result->text().isEmpty());
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.Messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, DropBoxTest,
@@ -369,9 +369,9 @@ TEST_F(DroppedFilesTest, OtherControlsTakeNoFileDrop) {
   EXPECT_TRUE(window->edt_path->text().isEmpty());
   EXPECT_EQ(window->edt_Result->text(), QStringLiteral("checksum"));
   EXPECT_TRUE(window->StatusBar1->PanelText(1).isEmpty());
-  EXPECT_TRUE(desktop.clipboardTexts.isEmpty());
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.ClipboardTexts.isEmpty());
+  EXPECT_TRUE(desktop.Messages.empty());
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

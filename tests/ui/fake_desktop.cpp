@@ -1,6 +1,6 @@
 #include "fake_desktop.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 namespace {
 
@@ -23,30 +23,30 @@ void FakeDesktop::SetNextSaveFileName(const QString& fileName) { saveAnswers_.pu
 void FakeDesktop::SetNextFolder(const QString& folder) { folderAnswers_.push_back(folder); }
 
 void FakeDesktop::ShowMessage(const QString& text, const QString& caption, MessageIcon icon) {
-  messages.push_back({text, caption, icon});
+  Messages.push_back({text, caption, icon});
 }
 
 ui::OpenFileChoice FakeDesktop::ChooseOpenFile(const QStringList& nameFilters,
                                                const QString& selectedFilter,
                                                const QString& fileName) {
-  openRequests.push_back({nameFilters, selectedFilter, fileName});
+  OpenRequests.push_back({nameFilters, selectedFilter, fileName});
   ui::OpenFileChoice answer = TakeNext(openAnswers_);
-  if (answer.nameFilter.isEmpty()) answer.nameFilter = selectedFilter;
+  if (answer.NameFilter.isEmpty()) answer.NameFilter = selectedFilter;
   return answer;
 }
 
 QString FakeDesktop::ChooseSaveFile() {
-  ++saveRequests;
+  ++SaveRequests;
   return TakeNext(saveAnswers_);
 }
 
 QString FakeDesktop::ChooseFolder(const QString& instruction) {
-  folderInstructions << instruction;
+  FolderInstructions << instruction;
   return TakeNext(folderAnswers_);
 }
 
-void FakeDesktop::OpenAddress(const QString& address) { openedAddresses << address; }
+void FakeDesktop::OpenAddress(const QString& address) { OpenedAddresses << address; }
 
-void FakeDesktop::SetClipboardText(const QString& text) { clipboardTexts << text; }
+void FakeDesktop::SetClipboardText(const QString& text) { ClipboardTexts << text; }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -9,19 +9,19 @@
 
 #include "ui/desktop.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 struct ShownMessage {
-  QString text;
-  QString caption;
-  MessageIcon icon;
+  QString Text;
+  QString Caption;
+  MessageIcon Icon;
 };
 
 // What the window offered when it showed the open dialog.
 struct OpenFileRequest {
-  QStringList nameFilters;
-  QString selectedFilter;
-  QString fileName;
+  QStringList NameFilters;
+  QString SelectedFilter;
+  QString FileName;
 };
 
 class FakeDesktop : public ui::Desktop {
@@ -32,13 +32,13 @@ class FakeDesktop : public ui::Desktop {
   void SetNextSaveFileName(const QString& fileName);
   void SetNextFolder(const QString& folder);
 
-  std::vector<ShownMessage> messages;
-  std::vector<OpenFileRequest> openRequests;
-  int saveRequests = 0;
-  QStringList folderInstructions;
-  QStringList openedAddresses;
+  std::vector<ShownMessage> Messages;
+  std::vector<OpenFileRequest> OpenRequests;
+  int SaveRequests = 0;
+  QStringList FolderInstructions;
+  QStringList OpenedAddresses;
   // Every text put on the clipboard, oldest first; empty while it was never touched.
-  QStringList clipboardTexts;
+  QStringList ClipboardTexts;
 
   void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) override;
   ui::OpenFileChoice ChooseOpenFile(const QStringList& nameFilters, const QString& selectedFilter,
@@ -54,4 +54,4 @@ class FakeDesktop : public ui::Desktop {
   std::deque<QString> folderAnswers_;
 };
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -13,7 +13,7 @@
 
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 TEST(NameFiltersOf, KeepsDescriptionsThatEndInTheirPatternAndCompletesOthers) {
@@ -67,17 +67,17 @@ TEST_F(OpenDialogTest, OffersAllFilesFirstThenRemembersTheLastConfirmedChoice) {
   EXPECT_FALSE(window->OpenDialog1->Execute());
   EXPECT_FALSE(window->OpenDialog1->Execute());
 
-  ASSERT_EQ(desktop.openRequests.size(), 3u);
-  const OpenFileRequest& first = desktop.openRequests[0];
-  EXPECT_EQ(first.nameFilters,
+  ASSERT_EQ(desktop.OpenRequests.size(), 3u);
+  const OpenFileRequest& first = desktop.OpenRequests[0];
+  EXPECT_EQ(first.NameFilters,
             (QStringList{QStringLiteral("文本文件(*.txt)"), QStringLiteral("WORD文件(*.doc)"),
                          QStringLiteral("EXCEL文件(*.xls)"), QStringLiteral("压缩文件(*.rar)"),
                          QStringLiteral("全部文件(*.*)")}));
-  EXPECT_EQ(first.selectedFilter, QStringLiteral("全部文件(*.*)"));
-  EXPECT_TRUE(first.fileName.isEmpty());
-  for (const OpenFileRequest& later : {desktop.openRequests[1], desktop.openRequests[2]}) {
-    EXPECT_EQ(later.selectedFilter, QStringLiteral("压缩文件(*.rar)"));
-    EXPECT_EQ(later.fileName, QStringLiteral("/data/a.rar"));
+  EXPECT_EQ(first.SelectedFilter, QStringLiteral("全部文件(*.*)"));
+  EXPECT_TRUE(first.FileName.isEmpty());
+  for (const OpenFileRequest& later : {desktop.OpenRequests[1], desktop.OpenRequests[2]}) {
+    EXPECT_EQ(later.SelectedFilter, QStringLiteral("压缩文件(*.rar)"));
+    EXPECT_EQ(later.FileName, QStringLiteral("/data/a.rar"));
   }
   EXPECT_EQ(window->OpenDialog1->FileName(), QStringLiteral("/data/a.rar"));
 }
@@ -87,8 +87,8 @@ TEST_F(OpenDialogTest, SaveDialogReturnsTheConfirmedNameAndReportsACancel) {
   ASSERT_TRUE(window->SaveDialog1->Execute());
   EXPECT_EQ(window->SaveDialog1->FileName(), QStringLiteral("/data/joined.bin"));
   EXPECT_FALSE(window->SaveDialog1->Execute());
-  EXPECT_EQ(desktop.saveRequests, 2);
+  EXPECT_EQ(desktop.SaveRequests, 2);
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -3,7 +3,7 @@
 #include "ui/maker_details.h"
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
@@ -32,8 +32,8 @@ class AboutLinkTest : public WindowTest, public ::testing::WithParamInterface<Li
 TEST_P(AboutLinkTest, AClickAsksTheDesktopToOpenTheAddress) {
   EXPECT_EQ(label->text(), GetParam().text);
   QTest::mouseClick(label, Qt::LeftButton);
-  EXPECT_EQ(desktop.openedAddresses, QStringList{GetParam().address});
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(desktop.OpenedAddresses, QStringList{GetParam().address});
+  EXPECT_TRUE(desktop.Messages.empty());
 }
 
 TEST_P(AboutLinkTest, LooksLikeALink) {
@@ -48,7 +48,7 @@ TEST_P(AboutLinkTest, OnlyALeftClickReleasedOverTheLabelCounts) {
   QTest::mousePress(label, Qt::LeftButton);
   QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-5, -5));
   QTest::mouseRelease(label, Qt::LeftButton);
-  EXPECT_TRUE(desktop.openedAddresses.isEmpty());
+  EXPECT_TRUE(desktop.OpenedAddresses.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, TheCooperationButtonShowsTheMakersAddresses) {
   QTest::mouseClick(window->SpeedButton7, Qt::LeftButton);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("欢迎广告合作：E-mail:") +
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("欢迎广告合作：E-mail:") +
                                           Utf8(ui::kMakerEmail) + QStringLiteral(";QQ:") +
                                           Utf8(ui::kMakerQq) + QStringLiteral("\r\nBlog:") +
                                           Utf8(ui::kMakerBlog) + QStringLiteral("\r\n"));
-  EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("合作推广"));
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kInformation);
-  EXPECT_TRUE(desktop.openedAddresses.isEmpty());
+  EXPECT_EQ(desktop.Messages[0].Caption, QStringLiteral("合作推广"));
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kInformation);
+  EXPECT_TRUE(desktop.OpenedAddresses.isEmpty());
 }
 
 TEST_F(WindowTest, TheAboutPageNamesTheMakerWithTheSameAddressAsTheBox) {
@@ -101,4 +101,4 @@ TEST_F(WindowTest, TheHelpPanelHoldsTheTwelveLinesOfHelp) {
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -14,7 +14,7 @@
 #include "temp_dir.h"
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -50,7 +50,7 @@ void WriteHiddenFile(const std::string& path) {
 QStringList DirectoryOrder(const std::string& folder) {
   QStringList names;
   for (const DirectoryEntry& entry : ListDirectory(folder)) {
-    if (entry.kind == EntryKind::kFile && !entry.hidden) names << Q(entry.name);
+    if (entry.Kind == EntryKind::kFile && !entry.Hidden) names << Q(entry.Name);
   }
   return names;
 }
@@ -100,7 +100,7 @@ class JoinPanelTest : public WindowTest {
 TEST_F(JoinPanelTest, PickingAFolderListsItsFilesSortedAscending) {
   WritePieces();
   PickFolder(folder.Path());
-  EXPECT_EQ(desktop.folderInstructions, QStringList{"请选择目录"});
+  EXPECT_EQ(desktop.FolderInstructions, QStringList{"请选择目录"});
   EXPECT_EQ(window->edt_TogDir->text(), Q(folder.Path()));
   EXPECT_EQ(Items(*window->ListBox1),
             (QStringList{"part01", "PART02", "Part03", "Part04", "Part05"}));
@@ -218,7 +218,7 @@ TEST_F(JoinPanelTest, JoiningTheSortedPiecesOfASplitRebuildsTheSource) {
   options.SizeValue = 1000;
   SplitState split;
   RecordingRunHost splitHost;
-  ASSERT_EQ(btn_StartClick(options, split, splitHost), SplitOutcome::kCompleted);
+  ASSERT_EQ(StartSplit(options, split, splitHost), SplitOutcome::kCompleted);
 
   PickFolder(split.ResultDir);
   ASSERT_EQ(window->ListBox1->count(), 13);
@@ -226,10 +226,10 @@ TEST_F(JoinPanelTest, JoiningTheSortedPiecesOfASplitRebuildsTheSource) {
   Join(outputs / "joined.bin");
 
   EXPECT_EQ(ReadFile(outputs / "joined.bin"), source);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件组合成功"));
-  EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("提示信息"));
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kInformation);
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("文件组合成功"));
+  EXPECT_EQ(desktop.Messages[0].Caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kInformation);
   EXPECT_TRUE(window->btn_StartTog->isEnabled());
   EXPECT_TRUE(window->Gauge2->isHidden());
   EXPECT_FALSE(window->RunActive());
@@ -250,16 +250,16 @@ TEST_F(JoinPanelTest, CancellingTheSaveDialogDoesNothing) {
   WritePieces();
   PickFolder(folder.Path());
   QTest::mouseClick(window->btn_StartTog, Qt::LeftButton);
-  EXPECT_EQ(desktop.saveRequests, 1);
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(desktop.SaveRequests, 1);
+  EXPECT_TRUE(desktop.Messages.empty());
   EXPECT_TRUE(ListDirectory(outputs.Path()).empty());
   EXPECT_TRUE(window->btn_StartTog->isEnabled());
 }
 
 TEST_F(JoinPanelTest, AnEmptyListAsksForNoOutput) {
   QTest::mouseClick(window->btn_StartTog, Qt::LeftButton);
-  EXPECT_EQ(desktop.saveRequests, 0);
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(desktop.SaveRequests, 0);
+  EXPECT_TRUE(desktop.Messages.empty());
 }
 
 TEST_F(JoinPanelTest, NamesQtCouldNotCarryAreRefusedAsUnusable) {
@@ -271,15 +271,15 @@ TEST_F(JoinPanelTest, NamesQtCouldNotCarryAreRefusedAsUnusable) {
   const QString kUnusable = QStringLiteral("文件名含有无法识别的字符，不能使用：\n");
 
   PickFolder(folderName);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, kUnusable + Q(folderName));
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, kUnusable + Q(folderName));
   EXPECT_EQ(window->ListBox1->count(), 0);
 
   PickFolder(folder.Path());
-  desktop.messages.clear();
+  desktop.Messages.clear();
   Join(outputName);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, kUnusable + Q(outputName));
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, kUnusable + Q(outputName));
   EXPECT_TRUE(ListDirectory(outputs.Path()).empty());
   EXPECT_TRUE(window->btn_StartTog->isEnabled());
 }
@@ -301,7 +301,7 @@ TEST_F(JoinPanelTest, NamesInTheChineseCodePageAreListedDecodedAndJoinedByteForB
 
   PickFolder(pieces);
 
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.Messages.empty());
   EXPECT_EQ(window->edt_TogDir->text(), Q(folder.Path()) + "/数据");
   EXPECT_EQ(Items(*window->ListBox1), (QStringList{"分1.bin", "分2.bin"}));
   Join(outputs / "joined.bin");
@@ -326,8 +326,8 @@ TEST_F(JoinPanelTest, EscDuringAJoinStopsItAndKeepsTheOldOutput) {
   Join(outputs / "joined.bin");
 
   EXPECT_TRUE(gaugeShownDuringRun);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件组合已停止"));
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("文件组合已停止"));
   EXPECT_EQ(ReadFile(outputs / "joined.bin"), "old");
   EXPECT_EQ(ListDirectory(outputs.Path()).size(), 1u) << "no partial file is left behind";
   EXPECT_TRUE(window->btn_StartTog->isEnabled());
@@ -345,8 +345,8 @@ TEST_F(JoinPanelTest, EditingTheListDuringAJoinChangesNothingItWrites) {
 
   EXPECT_EQ(window->ListBox1->count(), 0);
   EXPECT_EQ(ReadFile(outputs / "joined.bin"), "abc");
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件组合成功"));
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("文件组合成功"));
 }
 
 TEST_F(JoinPanelTest, AnOutputThatCannotBeCreatedIsShownAsAnError) {
@@ -354,15 +354,15 @@ TEST_F(JoinPanelTest, AnOutputThatCannotBeCreatedIsShownAsAnError) {
   PickFolder(folder.Path());
   Join(outputs.Path() + "/missing/joined.bin");
 
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_TRUE(desktop.messages[0].text.contains(QStringLiteral("/missing/")))
-      << desktop.messages[0].text.toStdString();
-  EXPECT_EQ(desktop.messages[0].caption, TestApplication().Title());
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_TRUE(desktop.Messages[0].Text.contains(QStringLiteral("/missing/")))
+      << desktop.Messages[0].Text.toStdString();
+  EXPECT_EQ(desktop.Messages[0].Caption, TestApplication().Title());
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kError);
   EXPECT_TRUE(window->btn_StartTog->isEnabled());
   EXPECT_TRUE(window->Gauge2->isHidden());
   EXPECT_FALSE(window->RunActive());
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

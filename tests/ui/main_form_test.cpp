@@ -5,12 +5,13 @@
 #include <QScreen>
 #include <QTest>
 #include <stdexcept>
+#include <vector>
 
 #include "run/silent_abort.h"
 #include "ui/handler.h"
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 using ui::TFrm_Main;
@@ -70,6 +71,17 @@ TEST_F(WindowTest, StartUpCentresTheWindowOnItsScreen) {
   EXPECT_EQ(outer.x() - screen.x(), (screen.width() - outer.width()) / 2);
   EXPECT_EQ(outer.y() - screen.y(), (screen.height() - outer.height()) / 2);
   EXPECT_EQ(window->size(), QSize(452, 329));
+}
+
+TEST_F(WindowTest, StartUpAgainWiresNothingTwice) {
+  // The drop boxes' filters, and the window's offer of a copy to every drag, are children.
+  const auto childCounts = [this] {
+    return std::vector<qsizetype>{window->children().size(), window->edt_path->children().size(),
+                                  window->edt_src->children().size()};
+  };
+  const std::vector<qsizetype> before = childCounts();
+  window->FormCreate();
+  EXPECT_EQ(childCounts(), before);
 }
 
 struct NavigationCase {
@@ -156,11 +168,11 @@ TEST_F(WindowTest, AnExceptionFromAHandlerIsShownAndTheWindowGoesOn) {
   QTest::mouseClick(button, Qt::LeftButton);
   QTest::mouseClick(button, Qt::LeftButton);
 
-  ASSERT_EQ(desktop.messages.size(), 2u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("无法创建文件 /x/Part01."));
+  ASSERT_EQ(desktop.Messages.size(), 2u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("无法创建文件 /x/Part01."));
   // The test binary's file name is the application's title here.
-  EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("main_form_tests"));
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+  EXPECT_EQ(desktop.Messages[0].Caption, QStringLiteral("main_form_tests"));
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kError);
   QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
   EXPECT_EQ(ShownPanels(*window), QStringList{"Pnl_Together"});
 }
@@ -168,10 +180,10 @@ TEST_F(WindowTest, AnExceptionFromAHandlerIsShownAndTheWindowGoesOn) {
 TEST_F(WindowTest, ASilentAbortShowsNothing) {
   QPushButton* button = ThrowingButton(*window, [] { throw SilentAbort(); });
   QTest::mouseClick(button, Qt::LeftButton);
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.Messages.empty());
   QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
   EXPECT_EQ(ShownPanels(*window), QStringList{"Pnl_Encrypt"});
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -11,7 +11,7 @@
 #include "temp_dir.h"
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 using ui::PathBytesOf;
@@ -94,4 +94,4 @@ TEST_F(PathLookupTest, FindsNothingWhenNoEntryOrTwoMatch) {
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -11,7 +11,7 @@
 
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 // Read when the shared test main creates the application, which runs after this.
@@ -72,4 +72,4 @@ TEST_F(DenseScreenTest, TheWindowIconHasEverySizeOfTheIconTheme) {
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -16,7 +16,7 @@
 #include "temp_dir.h"
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 using ui::TFrm_Main;
@@ -112,10 +112,10 @@ TEST_F(SplitPanelTest, ASourceThatCannotBeOpenedReachesTheErrorDisplay) {
   const QString before = window->Lab_SizeInfo->text();
   const ScopedFileFault fault(FileOperation::kOpen, FaultTarget::Exactly(sourcePath), 1, EACCES);
   Leave(window->edt_src);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromUtf8(std::strerror(EACCES))));
-  EXPECT_EQ(desktop.messages[0].caption, TestApplication().Title());
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_TRUE(desktop.Messages[0].Text.contains(QString::fromUtf8(std::strerror(EACCES))));
+  EXPECT_EQ(desktop.Messages[0].Caption, TestApplication().Title());
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kError);
   EXPECT_EQ(window->Lab_SizeInfo->text(), before);
 }
 
@@ -130,14 +130,14 @@ TEST_F(SplitPanelTest, NamesQtCouldNotCarryAreRefusedAsUnusableNeverAsMissing) {
 
   for (QLineEdit* TFrm_Main::*box : {&TFrm_Main::edt_src, &TFrm_Main::edt_des}) {
     MakeSource(10);
-    desktop.messages.clear();
+    desktop.Messages.clear();
     (window.get()->*box)->setText(unusable);
     QTest::mouseClick(window->btn_Start, Qt::LeftButton);
 
-    ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].text,
+    ASSERT_EQ(desktop.Messages.size(), 1u);
+    EXPECT_EQ(desktop.Messages[0].Text,
               QStringLiteral("文件名含有无法识别的字符，不能使用：\n") + unusable);
-    EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("错误提示"));
+    EXPECT_EQ(desktop.Messages[0].Caption, QStringLiteral("错误提示"));
     EXPECT_TRUE(ListDirectory(destination.Path()).empty());
   }
 }
@@ -148,7 +148,7 @@ TEST_F(SplitPanelTest, TheFolderPickerFillsTheDestinationAndACancelEmptiesIt) {
   EXPECT_EQ(window->edt_des->text(), QStringLiteral("/chosen"));
   QTest::mouseClick(window->Button2, Qt::LeftButton);
   EXPECT_TRUE(window->edt_des->text().isEmpty());
-  EXPECT_EQ(desktop.folderInstructions,
+  EXPECT_EQ(desktop.FolderInstructions,
             QStringList({QStringLiteral("请选择目录"), QStringLiteral("请选择目录")}));
 }
 
@@ -170,8 +170,8 @@ TEST_F(SplitPanelTest, ChosenNamesInTheChineseCodePageReadDecodedAndAreSplitByte
   EXPECT_EQ(window->edt_des->text(), QString::fromStdString(destination.Path()) + "/目标");
   EXPECT_EQ(window->Lab_SizeInfo->text(), QStringLiteral("当前待分割文件大小为:3字节"));
   SplitBySize(2, "Byte");
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割成功"));
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("文件分割成功"));
   const std::vector<std::string> results = SortedNames(target);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(ReadFile(target + "/" + results[0] + "/Part01"), "ab");
@@ -253,8 +253,8 @@ TEST_F(SplitPanelTest, ZeroTypedIntoABoxRunsWithOne) {
     QTest::keyClicks(box, QStringLiteral("0"));
     QTest::mouseClick(window->btn_Start, Qt::LeftButton);
     EXPECT_EQ(window->Lab_DivideInfo->text(), c.info);
-    ASSERT_FALSE(desktop.messages.empty());
-    EXPECT_EQ(desktop.messages.back().text, QStringLiteral("文件分割成功"));
+    ASSERT_FALSE(desktop.Messages.empty());
+    EXPECT_EQ(desktop.Messages.back().Text, QStringLiteral("文件分割成功"));
   }
 }
 
@@ -265,7 +265,7 @@ TEST_F(SplitPanelTest, TheBoxesAreTrimmedBeforeTheSplit) {
   SplitBySize(4096, "Byte");
   const std::string folder = ResultFolder();
   EXPECT_EQ(ReadFile(folder + "/Part01") + ReadFile(folder + "/Part02"), content);
-  EXPECT_EQ(desktop.messages.back().text, QStringLiteral("文件分割成功"));
+  EXPECT_EQ(desktop.Messages.back().Text, QStringLiteral("文件分割成功"));
 }
 
 TEST_F(SplitPanelTest, ASplitWritesThePiecesWithTheGaugeShownMeanwhile) {
@@ -296,10 +296,10 @@ TEST_F(SplitPanelTest, ASplitWritesThePiecesWithTheGaugeShownMeanwhile) {
   EXPECT_EQ(window->Gauge1->maximum(), 3);
   EXPECT_FALSE(window->Gauge1->isVisible());
   EXPECT_TRUE(window->btn_Start->isEnabled());
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割成功"));
-  EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("提示信息"));
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kInformation);
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("文件分割成功"));
+  EXPECT_EQ(desktop.Messages[0].Caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kInformation);
 }
 
 TEST_F(SplitPanelTest, EscDuringASplitStopsItAfterTheStepInProgress) {
@@ -316,8 +316,8 @@ TEST_F(SplitPanelTest, EscDuringASplitStopsItAfterTheStepInProgress) {
   const std::string folder = ResultFolder();
   EXPECT_EQ(SortedNames(folder), std::vector<std::string>{"Part01"});
   EXPECT_EQ(ReadFile(folder + "/Part01"), content.substr(0, 1000));
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割已停止"));
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("文件分割已停止"));
   EXPECT_TRUE(window->btn_Start->isEnabled());
 }
 
@@ -357,13 +357,13 @@ TEST_F(SplitPanelTest, AFileErrorDuringTheRunReachesTheErrorDisplay) {
   const ScopedFileFault fault(FileOperation::kWrite, FaultTarget::EndingWith("/Part01"), 1, ENOSPC);
   SplitBySize(4096, "Byte");
 
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromUtf8(std::strerror(ENOSPC))));
-  EXPECT_EQ(desktop.messages[0].caption, TestApplication().Title());
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kError);
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_TRUE(desktop.Messages[0].Text.contains(QString::fromUtf8(std::strerror(ENOSPC))));
+  EXPECT_EQ(desktop.Messages[0].Caption, TestApplication().Title());
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kError);
   EXPECT_TRUE(window->btn_Start->isEnabled());
   EXPECT_FALSE(window->Gauge1->isVisible());
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

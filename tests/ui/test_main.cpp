@@ -15,7 +15,7 @@ extern "C" const char* __lsan_default_options() { return PARVENEL_LSAN_OPTIONS; 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::setlocale(LC_ALL, "");
-  parvenel::testing::FakeDesktop outsideTests;
+  parvenel::test_support::FakeDesktop outsideTests;
   parvenel::ui::Application application(argc, argv, outsideTests);
   // Tests close windows; the application must not start quitting when they do.
   application.setQuitOnLastWindowClosed(false);

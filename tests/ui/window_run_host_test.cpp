@@ -4,7 +4,7 @@
 
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 namespace {
 
 class WindowRunHostTest : public WindowTest {
@@ -22,7 +22,7 @@ class WindowRunHostTest : public WindowTest {
 };
 
 TEST_F(WindowRunHostTest, DrivesTheGaugeHeldWithinItsRange) {
-  host->SetProgressRange(0, 3);
+  host->SetProgressMaximum(3);
   host->SetProgressPosition(0);
   host->ShowProgress();
   EXPECT_TRUE(window->Gauge1->isVisible());
@@ -40,15 +40,15 @@ TEST_F(WindowRunHostTest, DrivesTheGaugeHeldWithinItsRange) {
   EXPECT_TRUE(window->Gauge2->isHidden());
 }
 
-TEST_F(WindowRunHostTest, ANewRangeKeepsThePositionHeldInsideIt) {
+TEST_F(WindowRunHostTest, ANewMaximumKeepsThePositionHeldInsideTheRange) {
   host->StepProgress();
   EXPECT_EQ(window->Gauge1->value(), 1);
-  host->SetProgressRange(0, 10);
+  host->SetProgressMaximum(10);
   host->SetProgressPosition(10);
-  host->SetProgressRange(0, 4);
+  host->SetProgressMaximum(4);
   EXPECT_EQ(window->Gauge1->value(), 4);
-  host->SetProgressRange(6, 8);
-  EXPECT_EQ(window->Gauge1->value(), 6);
+  host->SetProgressMaximum(0);
+  EXPECT_EQ(window->Gauge1->value(), 0);
 }
 
 TEST_F(WindowRunHostTest, ReachesTheWindowsControlsAndTheDesktop) {
@@ -66,17 +66,17 @@ TEST_F(WindowRunHostTest, ReachesTheWindowsControlsAndTheDesktop) {
   EXPECT_EQ(planInfo->text(), QStringLiteral("每份大小: 2.00 MB"));
 
   host->ShowMessage("文件分割成功", "提示信息", MessageIcon::kInformation);
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].text, QStringLiteral("文件分割成功"));
-  EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("提示信息"));
-  EXPECT_EQ(desktop.messages[0].icon, MessageIcon::kInformation);
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Text, QStringLiteral("文件分割成功"));
+  EXPECT_EQ(desktop.Messages[0].Caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(desktop.Messages[0].Icon, MessageIcon::kInformation);
 }
 
 TEST_F(WindowRunHostTest, WithoutAPlanLabelThePlanGoesNowhere) {
   ui::WindowRunHost join(desktop, *window->Gauge2, *start, *window->StatusBar1);
   join.ShowPlanInfo("ignored");
   EXPECT_TRUE(planInfo->text().isEmpty());
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.Messages.empty());
 }
 
 TEST_F(WindowRunHostTest, PumpHandlesPendingClicks) {
@@ -90,4 +90,4 @@ TEST_F(WindowRunHostTest, PumpHandlesPendingClicks) {
 }
 
 }  // namespace
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -1,6 +1,6 @@
 #include "window_test.h"
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 ui::Application& TestApplication() { return *static_cast<ui::Application*>(qApp); }
 
@@ -20,4 +20,4 @@ void WindowTest::TearDown() {
   TestApplication().UseDesktop(*previousDesktop_);
 }
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

@@ -19,7 +19,7 @@
 #define SKIP_WHERE_NAMES_ARE_UTF16() static_cast<void>(0)
 #endif
 
-namespace parvenel::testing {
+namespace parvenel::test_support {
 
 // The application object of the test binary, created by the shared test main.
 ui::Application& TestApplication();
@@ -44,4 +44,4 @@ class WindowTest : public ::testing::Test {
   ui::Desktop* previousDesktop_ = nullptr;
 };
 
-}  // namespace parvenel::testing
+}  // namespace parvenel::test_support

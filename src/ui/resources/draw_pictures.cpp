@@ -296,8 +296,8 @@ QImage Banner(int scale) {
 }
 
 struct Picture {
-  const char* name;
-  std::function<QImage(int scale)> draw;
+  const char* Name;
+  std::function<QImage(int scale)> Draw;
 };
 
 std::function<QImage(int)> Drawn(QSize size, const Drawing& draw) {
@@ -344,9 +344,9 @@ int main(int argc, char** argv) {
       {"glyphs/clear.png", Drawn(glyph, ClearGlyph)},
   };
   for (const Picture& picture : pictures) {
-    const QString name = QString::fromUtf8(picture.name);
-    if (!Save(picture.draw(1), out.filePath(name)) ||
-        !Save(picture.draw(2), out.filePath(parvenel::ui::DoubleDensityPath(name)))) {
+    const QString name = QString::fromUtf8(picture.Name);
+    if (!Save(picture.Draw(1), out.filePath(name)) ||
+        !Save(picture.Draw(2), out.filePath(parvenel::ui::DoubleDensityPath(name)))) {
       return 1;
     }
   }
