@@ -22,13 +22,15 @@ void PieceFiles::FinishCurrent() {
 }
 
 bool PieceFiles::CloseOldestIfDue() {
-  if (Waiting() == 0) return false;
-  if (onTheDisk_ == 0 && written_ - pieces_.front().FinishedAt <= kInFlightBytes &&
-      Waiting() <= kMostWaiting) {
-    return false;
-  }
+  if (Waiting() == 0 || !OldestIsDue()) return false;
   CloseFront();
   return true;
+}
+
+bool PieceFiles::OldestIsDue() const {
+  if (onTheDisk_ > 0 || Waiting() > kMostWaiting) return true;
+  const int64_t writtenSince = written_ - pieces_.front().FinishedAt;
+  return writtenSince > (Waiting() > 1 ? kBatchBytes : kInFlightBytes);
 }
 
 bool PieceFiles::CloseOldest() {

@@ -1,8 +1,9 @@
 // The open pieces of a split: the one being written, and those complete but not yet known to be
 // on the disk. A complete piece is synced once kInFlightBytes more were written after it, or
 // when kMostWaiting pieces wait: by then the disk has written it, or nearly, and the sync costs
-// little. When several wait, one sync of the whole file system puts them all on the disk at
-// once, where the system can say that it did, instead of one commit of the journal each.
+// little. Several small pieces wait for kBatchBytes instead, and then one sync of the whole file
+// system puts them all on the disk at once, where the system can say that it did, instead of
+// one commit of the journal each.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace parvenel {
 class PieceFiles {
  public:
   static constexpr int64_t kInFlightBytes = WriteBack::kInFlightBytes;
+  static constexpr int64_t kBatchBytes = 4 * kInFlightBytes;
   static constexpr int kMostWaiting = 64;
 
   // Creates the next piece, a file that must not exist yet, and makes it the current one.
@@ -46,6 +48,7 @@ class PieceFiles {
   };
 
   int Waiting() const { return static_cast<int>(pieces_.size()) - (hasCurrent_ ? 1 : 0); }
+  bool OldestIsDue() const;
   void CloseFront();
 
   std::deque<Piece> pieces_;  // the waiting ones, oldest first, then the current one
