@@ -48,6 +48,9 @@ folder=$(find "$work/program" -mindepth 1 -maxdepth 1 -type d)
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 (unset DISPLAY WAYLAND_DISPLAY && timeout 300 wineboot --init) >>"$log" 2>&1 \
   || fail "wineboot could not make the prefix"
+# Wine's services, started without a display, must be gone before the program starts, or its
+# windows, which they would serve, are never made.
+timeout 60 wineserver --wait >>"$log" 2>&1 || fail "Wine's services did not end"
 data=$WINEPREFIX/drive_c/data
 mkdir -p "$data/out"
 
