@@ -47,6 +47,7 @@ void Work::Recycle(Chunk* chunk) {
 void Work::Post(size_t file, FileDigest result) {
   Results[file] = std::move(result);
   ++ArrivedCount;
+  Arrived.notify_all();
 }
 
 }  // namespace digests
@@ -84,7 +85,7 @@ ParallelDigests::~ParallelDigests() {
 const FileDigest* ParallelDigests::WaitFor(size_t index, std::chrono::milliseconds timeout) {
   std::unique_lock lock(work_->Mutex);
   const bool arrived =
-      work_->Changed.wait_for(lock, timeout, [&] { return work_->Results[index].has_value(); });
+      work_->Arrived.wait_for(lock, timeout, [&] { return work_->Results[index].has_value(); });
   return arrived ? &*work_->Results[index] : nullptr;
 }
 

@@ -115,6 +115,25 @@ bool Account(Work& work, const Slice& slice) {
   return freed;
 }
 
+// Whether the hasher should read the stream from memory now: it is running short of bytes (at
+// most the chunk being hashed), no thread reads it, and memory held some of it when last asked
+// (the device's thread asks again for it whenever it reads from the disk).
+bool WantsCachedRead(const Stream& stream) {
+  return stream.Chunks.size() <= 1 && !stream.BeingRead && !stream.AllRead && !stream.MissedCache;
+}
+
+// Reads a chunk from memory for each of the hasher's streams that wants one; returns whether any
+// was read. Memory is read by every core rather than the device's one thread, and never waits on
+// the disk, whose reads stay the device thread's, one run at a time.
+bool ReadCachedChunks(Work& work, std::vector<std::unique_ptr<Stream>>& streams, Lock& lock) {
+  bool any = false;
+  // By index: the device's thread may add streams while the lock is let go.
+  for (size_t i = 0; i < streams.size(); ++i) {
+    if (WantsCachedRead(*streams[i])) any |= ReadChunkInto(work, *streams[i], lock, true);
+  }
+  return any;
+}
+
 }  // namespace
 
 void HashStreams(const std::shared_ptr<Work>& work, size_t hasher) {
@@ -125,6 +144,8 @@ void HashStreams(const std::shared_ptr<Work>& work, size_t hasher) {
   Lock lock(work->Mutex);
   while (!work->Stopping) {
     if (FinishEnded(*work, streams)) work->Changed.notify_all();
+    // What was read may end a stream: it is finished before anything waits.
+    if (ReadCachedChunks(*work, streams, lock)) continue;
     Slice slice = NextSlice(*work, streams, kSliceBlocks);
     if (slice.Kernel == nullptr) {
       if (work->AllArrived()) return;

@@ -1,6 +1,6 @@
 // What the threads of ParallelDigests share: the files, their streams between the device readers
 // and the hashers, the pool of read buffers, and the results. Everything marked so is under
-// `Mutex`; `Changed` is told whenever any of it changes.
+// `Mutex`; `Changed` is told whenever any of it changes, `Arrived` whenever a result comes.
 #pragma once
 
 #include <atomic>
@@ -23,16 +23,17 @@
 namespace parvenel::cli::digests {
 
 // Reads go into chunks of this size, each handed to the hashing as soon as it is read: a whole
-// number of blocks, so that only a file's last chunk leaves a tail for the scalar code.
-inline constexpr size_t kChunkBytes = 1 << 20;
+// number of blocks, so that only a file's last chunk leaves a tail for the scalar code. Small
+// enough that the chunks in use stay few mebibytes (fresh memory costs its clearing).
+inline constexpr size_t kChunkBytes = 256 << 10;
 // A device reads a run of up to this many chunks of one file (4 MiB) before it turns to another
 // file: a disk that seeks pays a seek per run at most.
-inline constexpr size_t kRunChunks = 4;
+inline constexpr size_t kRunChunks = 16;
 // Files open at once, over all devices: the widest kernel's lanes.
 inline constexpr size_t kMaxStreams = kMaxMd5Lanes;
-// Chunks in memory at once (96 MiB): with a run being read, a stream holds up to five, but the
-// streams that are hashed together run out of bytes together and are not all refilled at once.
-inline constexpr size_t kMaxChunks = 3 * kMaxStreams;
+// Chunks in memory at once (24 MiB): each stream's hasher keeps up to two (the one it hashes and
+// the next), and a device's run needs its own.
+inline constexpr size_t kMaxChunks = 2 * kMaxStreams + 2 * kRunChunks;
 
 // kChunkBytes of the arena.
 struct Chunk {
@@ -41,16 +42,23 @@ struct Chunk {
   size_t Hashed = 0;  // of those, folded into the stream's state
 };
 
-// One file between its opening and its result.
+struct Device;
+
+// One file between its opening and its result. Its device's thread reads it from the disk; its
+// hasher reads what memory holds of it, so that every core shares the copying of cached files.
 struct Stream {
-  size_t Index = 0;           // its index in the paths
-  File Reading;               // the reader's alone: open until all is read
-  int64_t ReportedSize = 0;   // the reader's alone
-  int64_t BytesRead = 0;      // the reader's alone
-  Md5State State;             // the hasher's alone
-  std::deque<Chunk*> Chunks;  // under Mutex: read, not all hashed, in file order
-  bool AllRead = false;       // under Mutex: no more chunks come
-  std::string Error;          // under Mutex: why no more come, when a read failed
+  size_t Index = 0;            // its index in the paths
+  Device* Source = nullptr;    // the device it is read from
+  File Reading;                // the thread's that reads it (BeingRead): open until all is read
+  int64_t ReportedSize = 0;    // the same
+  int64_t BytesRead = 0;       // the same
+  Md5State State;              // the hasher's alone
+  std::deque<Chunk*> Chunks;   // under Mutex: read, not all hashed, in file order
+  Chunk* Filling = nullptr;    // under Mutex: read in part, to be read on before it is hashed
+  bool BeingRead = false;      // under Mutex: a thread reads into it, the lock released
+  bool MissedCache = false;    // under Mutex: memory held none of the rest when it was last asked
+  bool AllRead = false;        // under Mutex: no more chunks come
+  std::string Error;           // under Mutex: why no more come, when a read failed
 };
 
 // The files of one device, read by one thread in the files' order.
@@ -68,7 +76,7 @@ struct Work {
   Chunk* TakeFreeChunk();
   // Hands a chunk back for other reads. Under Mutex.
   void Recycle(Chunk* chunk);
-  // Records the file's result. Under Mutex.
+  // Records the file's result, and tells Arrived. Under Mutex.
   void Post(size_t file, FileDigest result);
   bool AllArrived() const { return ArrivedCount == Paths.size(); }  // under Mutex
 
@@ -79,6 +87,7 @@ struct Work {
 
   std::mutex Mutex;
   std::condition_variable Changed;
+  std::condition_variable Arrived;
   std::vector<Device> Devices;
   size_t StreamsPerDevice = 0;
   // The streams a hasher may expect to hash together: its share of those open at once.
@@ -93,6 +102,12 @@ struct Work {
   std::vector<std::optional<FileDigest>> Results;  // under Mutex: each set once, when it is in
   size_t ArrivedCount = 0;                         // under Mutex
 };
+
+// Reads a chunk's worth into the stream (on into its part-read chunk, else into a free one), the
+// lock released meanwhile, and hands it over once full or at the file's end. `cachedOnly` reads
+// what memory holds alone. Returns false when it read nothing: no chunk was free, or memory held
+// none of the rest. The stream must be free to read: not AllRead, not BeingRead.
+bool ReadChunkInto(Work& work, Stream& stream, std::unique_lock<std::mutex>& lock, bool cachedOnly);
 
 // The thread of one device: opens its files in order and reads them in runs, one at a time.
 void ReadDevice(const std::shared_ptr<Work>& work, Device& device);

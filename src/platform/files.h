@@ -42,6 +42,10 @@ class File {
   int64_t Size() const;
   // Reads up to `length` bytes at the current position; returns the count, 0 at the end.
   size_t Read(void* buffer, size_t length);
+  // The same read of what the system holds in memory alone: nothing, reading nothing, where the
+  // rest would have to come from the disk (or where the system cannot tell, as on Windows), so
+  // that it never waits and never moves a disk's head.
+  std::optional<size_t> ReadIfCached(void* buffer, size_t length);
   // Writes all `length` bytes at the current position.
   void Write(const void* buffer, size_t length);
   // Puts what was written on the disk, content and size (fdatasync; FlushFileBuffers on
@@ -61,6 +65,7 @@ class File {
   static void CloseReporting(FileHandle handle, const std::string& path);
   // Read and Write without the fault seam, for the copier, which strikes once per copy itself.
   size_t ReadRaw(void* buffer, size_t length);
+  std::optional<size_t> ReadCachedRaw(void* buffer, size_t length);
   void WriteAll(const void* buffer, size_t length);
   FileHandle handle_ = kNoFileHandle;
   std::string path_;

@@ -1,10 +1,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <system_error>
 
@@ -23,6 +26,23 @@ int Fd(FileHandle handle) { return static_cast<int>(handle); }
 
 // A call that a signal cut short goes on, unless the signal was a stop (InterruptWaits).
 bool GoesOnAfter(int errorNumber) { return errorNumber == EINTR && !WaitsInterrupted(); }
+
+// Whether the page cache holds every page of [begin, end) of the file. cachestat() (Linux 6.5)
+// only looks: a read of memory alone (RWF_NOWAIT) that finds a page missing starts reading ahead
+// from the disk, which would move a disk's head between the runs of the device's one reader.
+bool AllCached(int fd, int64_t begin, int64_t end) {
+  struct {
+    uint64_t Offset, Length;
+  } range{static_cast<uint64_t>(begin), static_cast<uint64_t>(end - begin)};
+  struct {
+    uint64_t Cached, Dirty, Writeback, Evicted, RecentlyEvicted;
+  } pages{};
+  constexpr long kCachestat = 451;  // the same on every architecture; glibc has no wrapper yet
+  if (::syscall(kCachestat, fd, &range, &pages, 0) != 0) return false;
+  const int64_t page = ::sysconf(_SC_PAGESIZE);
+  const auto spanned = static_cast<uint64_t>((end + page - 1) / page - begin / page);
+  return pages.Cached >= spanned;
+}
 
 int OpenOrThrow(const std::string& path, int flags) {
   if (faults::Armed()) [[unlikely]]
@@ -99,6 +119,22 @@ size_t File::ReadRaw(void* buffer, size_t length) {
     if (got >= 0) return static_cast<size_t>(got);
     if (!GoesOnAfter(errno)) ThrowSystemError(errno, path_);
   }
+}
+
+std::optional<size_t> File::ReadCachedRaw(void* buffer, size_t length) {
+  const int fd = Fd(handle_);
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  struct stat info;
+  if (at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const int64_t end = std::min<int64_t>(info.st_size, at + static_cast<int64_t>(length));
+  if (end > at && !AllCached(fd, at, end)) return std::nullopt;
+  // Should the pages leave memory meanwhile, RWF_NOWAIT still keeps the read from waiting.
+  iovec into{buffer, length};
+  // Offset -1: at the current position, which moves on by what was read.
+  const ssize_t got = ::preadv2(fd, &into, 1, -1, RWF_NOWAIT);
+  if (got >= 0) return static_cast<size_t>(got);
+  if (errno == EAGAIN || errno == EOPNOTSUPP || errno == EINTR) return std::nullopt;
+  ThrowSystemError(errno, path_);
 }
 
 void File::WriteAll(const void* buffer, size_t length) {

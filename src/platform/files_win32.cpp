@@ -128,6 +128,9 @@ size_t File::ReadRaw(void* buffer, size_t length) {
   return got;
 }
 
+// Windows has no read that gives up where the disk would be needed.
+std::optional<size_t> File::ReadCachedRaw(void*, size_t) { return std::nullopt; }
+
 void File::WriteAll(const void* buffer, size_t length) {
   const char* bytes = static_cast<const char*>(buffer);
   while (length > 0) {

@@ -6,6 +6,9 @@
 
 #include "run_cli.h"
 #include "temp_dir.h"
+#ifndef _WIN32
+#include "page_cache.h"
+#endif
 
 namespace parvenel {
 namespace {
@@ -178,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // More files than are read at once, so that lanes are refilled: lengths around a block, its
 // padding, a chunk of the reads and a run of them, and one file that goes on for megabytes while
-// the others end.
+// the others end. On Linux some are on the disk alone, and the long one from its middle on, so
+// that the reads from memory and from the disk take turns, also within a file.
 TEST_F(Md5CliTest, ManyFilesOfAssortedLengthsHaveTheReferenceDigests) {
   std::vector<size_t> lengths = {0,
                                  1,
@@ -201,6 +205,13 @@ TEST_F(Md5CliTest, ManyFilesOfAssortedLengthsHaveTheReferenceDigests) {
     const std::string name = "f" + std::to_string(i);
     const std::string bytes = test_support::RandomBytes(lengths[i], i);
     Write(name, bytes);
+#ifndef _WIN32
+    if (lengths[i] == 9 << 20) {
+      test_support::DropFromPageCache(dir_ / name, (9 << 19) + 3 * 4096);
+    } else if (i % 3 == 0) {
+      test_support::DropFromPageCache(dir_ / name);
+    }
+#endif
     arguments.push_back(name);
     expected += test_support::ReferenceMd5HexOfBytes(bytes) + "  " + name + "\n";
   }
