@@ -115,11 +115,12 @@ bool Account(Work& work, const Slice& slice) {
   return freed;
 }
 
-// Whether the hasher should read the stream from memory now: it is running short of bytes (at
-// most the chunk being hashed), no thread reads it, and memory held some of it when last asked
-// (the device's thread asks again for it whenever it reads from the disk).
+// Whether the hasher should read the stream from memory now: it is in memory, it is running short
+// of bytes (at most the chunk being hashed), no thread reads it, and the rest was not found
+// missing from memory since the device's thread last read it.
 bool WantsCachedRead(const Stream& stream) {
-  return stream.Chunks.size() <= 1 && !stream.BeingRead && !stream.AllRead && !stream.MissedCache;
+  return stream.InMemory && stream.Chunks.size() <= 1 && !stream.BeingRead && !stream.AllRead &&
+         !stream.MissedCache;
 }
 
 // Reads a chunk from memory for each of the hasher's streams that wants one; returns whether any

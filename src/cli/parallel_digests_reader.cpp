@@ -11,35 +11,26 @@ namespace {
 
 using Lock = std::unique_lock<std::mutex>;
 
-// A stream at most one chunk from running dry (the one being hashed) whose hasher found the
-// rest missing from memory: the disk must give it.
+// Whether the device's thread is to read the stream on: it is at most one chunk from running dry
+// (the one being hashed), and it is read from the disk (it was not all in memory when it was
+// opened, or its hasher has found memory short of it since).
 bool WantsDisk(const Stream* stream) {
-  return stream->Chunks.size() <= 1 && stream->MissedCache && !stream->BeingRead;
+  return stream->Chunks.size() <= 1 && !stream->BeingRead &&
+         (!stream->InMemory || stream->MissedCache);
 }
 
-// The same, but its hasher has yet to look in memory for the rest, or is reading it from there.
-bool AwaitsHasher(const Stream* stream) {
-  return stream->Chunks.size() <= 1 && (!stream->MissedCache || stream->BeingRead);
-}
-
-struct NextStep {
-  enum { kRead, kOpen, kWait } What;
-  Stream* Read = nullptr;
-};
-
-// What the device's thread does next. Reading on where the last run ended costs a disk that seeks
-// nothing: that comes first while the stream runs short, which it does again whenever its hashing
-// keeps up with the reads, so such a disk is read one file after another. When the hashing is
-// the slower side, more files are opened, up to the device's share of the lanes; then the streams
-// that have nothing left come first, then the others running short, the one least read first:
-// streams hashed together stay abreast, and so end together, rather than leave their last
-// mebibytes to lanes of their own.
-NextStep Next(const Device& device, bool mayOpen) {
+// The stream the device's next run is for, or null when it should open a file (when `mayOpen`)
+// or wait. Reading on where the last run ended costs a disk that seeks nothing: that comes first
+// while the stream wants it, which it does again whenever its hashing keeps up with the reads, so
+// such a disk is read one file after another. When the hashing is the slower side, more files are
+// opened, up to the device's share of the lanes; then the streams that have nothing left come
+// first, then those running short, the one least read first: streams hashed together stay
+// abreast, and so end together, rather than leave their last mebibytes to lanes of their own.
+Stream* NextToRead(const Device& device, bool mayOpen) {
   const auto& reading = device.Reading;
   const auto last = std::find(reading.begin(), reading.end(), device.LastRead);
-  if (last != reading.end() && WantsDisk(*last)) return {NextStep::kRead, *last};
-  if (last != reading.end() && AwaitsHasher(*last)) return {NextStep::kWait};
-  if (mayOpen) return {NextStep::kOpen};
+  if (last != reading.end() && WantsDisk(*last)) return *last;
+  if (mayOpen) return nullptr;
   Stream* next = nullptr;
   const auto before = [](const Stream* a, const Stream* b) {
     return a->Chunks.size() < b->Chunks.size() ||
@@ -48,7 +39,7 @@ NextStep Next(const Device& device, bool mayOpen) {
   for (Stream* stream : reading) {
     if (WantsDisk(stream) && (next == nullptr || before(stream, next))) next = stream;
   }
-  return next != nullptr ? NextStep{NextStep::kRead, next} : NextStep{NextStep::kWait};
+  return next;
 }
 
 // Hands the stream to the hasher with the fewest.
@@ -71,6 +62,7 @@ void OpenNext(Work& work, Device& device, Lock& lock) {
   try {
     stream->Reading = File::OpenRead(work.Paths[stream->Index]);
     stream->ReportedSize = stream->Reading.Size();
+    stream->InMemory = stream->Reading.IsCached(static_cast<size_t>(stream->ReportedSize));
   } catch (const FileError& failure) {
     error = failure.what();
   }
@@ -107,10 +99,10 @@ void ReadDevice(const std::shared_ptr<Work>& work, Device& device) {
   while (!work->Stopping) {
     const bool mayOpen =
         device.NextFile < device.Files.size() && device.Reading.size() < work->StreamsPerDevice;
-    const NextStep next = Next(device, mayOpen);
-    if (next.What == NextStep::kOpen) {
+    Stream* stream = NextToRead(device, mayOpen);
+    if (stream == nullptr && mayOpen) {
       OpenNext(*work, device, lock);
-    } else if (next.What == NextStep::kWait || !ReadRun(*work, device, *next.Read, lock)) {
+    } else if (stream == nullptr || !ReadRun(*work, device, *stream, lock)) {
       if (device.Reading.empty() && device.NextFile == device.Files.size()) return;
       work->Changed.wait(lock);
     }

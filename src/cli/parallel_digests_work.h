@@ -44,8 +44,9 @@ struct Chunk {
 
 struct Device;
 
-// One file between its opening and its result. Its device's thread reads it from the disk; its
-// hasher reads what memory holds of it, so that every core shares the copying of cached files.
+// One file between its opening and its result. A file all in memory when it is opened is read by
+// its hasher, so that every core shares the copying of cached files; the others, and what memory
+// no longer holds, by its device's thread.
 struct Stream {
   size_t Index = 0;            // its index in the paths
   Device* Source = nullptr;    // the device it is read from
@@ -55,8 +56,9 @@ struct Stream {
   Md5State State;              // the hasher's alone
   std::deque<Chunk*> Chunks;   // under Mutex: read, not all hashed, in file order
   Chunk* Filling = nullptr;    // under Mutex: read in part, to be read on before it is hashed
+  bool InMemory = false;       // all of it was in memory when it was opened
   bool BeingRead = false;      // under Mutex: a thread reads into it, the lock released
-  bool MissedCache = false;    // under Mutex: memory held none of the rest when it was last asked
+  bool MissedCache = false;    // under Mutex: memory no longer held the rest when last asked
   bool AllRead = false;        // under Mutex: no more chunks come
   std::string Error;           // under Mutex: why no more come, when a read failed
 };

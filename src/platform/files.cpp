@@ -46,6 +46,7 @@ size_t File::Read(void* buffer, size_t length) {
 std::optional<size_t> File::ReadIfCached(void* buffer, size_t length) {
   if (faults::Armed()) [[unlikely]]
     faults::StrikeReadIfDue(*this, length);
+  if (!IsCached(length)) return std::nullopt;
   return ReadCachedRaw(buffer, length);
 }
 

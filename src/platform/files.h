@@ -42,9 +42,12 @@ class File {
   int64_t Size() const;
   // Reads up to `length` bytes at the current position; returns the count, 0 at the end.
   size_t Read(void* buffer, size_t length);
-  // The same read of what the system holds in memory alone: nothing, reading nothing, where the
-  // rest would have to come from the disk (or where the system cannot tell, as on Windows), so
-  // that it never waits and never moves a disk's head.
+  // Whether the system holds the next `length` bytes (those up to the end, if fewer) in memory,
+  // where a read finds them without waiting on the disk. Only looks: false where the system
+  // cannot tell (as on Windows).
+  bool IsCached(size_t length) const;
+  // Read's read when IsCached(length), else nothing, reading nothing: it never waits and never
+  // moves a disk's head.
   std::optional<size_t> ReadIfCached(void* buffer, size_t length);
   // Writes all `length` bytes at the current position.
   void Write(const void* buffer, size_t length);
@@ -65,6 +68,7 @@ class File {
   static void CloseReporting(FileHandle handle, const std::string& path);
   // Read and Write without the fault seam, for the copier, which strikes once per copy itself.
   size_t ReadRaw(void* buffer, size_t length);
+  // The read of memory alone; where it finds pages missing, it may start reading them ahead.
   std::optional<size_t> ReadCachedRaw(void* buffer, size_t length);
   void WriteAll(const void* buffer, size_t length);
   FileHandle handle_ = kNoFileHandle;

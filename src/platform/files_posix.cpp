@@ -121,17 +121,19 @@ size_t File::ReadRaw(void* buffer, size_t length) {
   }
 }
 
-std::optional<size_t> File::ReadCachedRaw(void* buffer, size_t length) {
+bool File::IsCached(size_t length) const {
   const int fd = Fd(handle_);
   const off_t at = ::lseek(fd, 0, SEEK_CUR);
   struct stat info;
-  if (at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   const int64_t end = std::min<int64_t>(info.st_size, at + static_cast<int64_t>(length));
-  if (end > at && !AllCached(fd, at, end)) return std::nullopt;
-  // Should the pages leave memory meanwhile, RWF_NOWAIT still keeps the read from waiting.
+  return end <= at || AllCached(fd, at, end);
+}
+
+std::optional<size_t> File::ReadCachedRaw(void* buffer, size_t length) {
   iovec into{buffer, length};
   // Offset -1: at the current position, which moves on by what was read.
-  const ssize_t got = ::preadv2(fd, &into, 1, -1, RWF_NOWAIT);
+  const ssize_t got = ::preadv2(Fd(handle_), &into, 1, -1, RWF_NOWAIT);
   if (got >= 0) return static_cast<size_t>(got);
   if (errno == EAGAIN || errno == EOPNOTSUPP || errno == EINTR) return std::nullopt;
   ThrowSystemError(errno, path_);

@@ -128,8 +128,13 @@ size_t File::ReadRaw(void* buffer, size_t length) {
   return got;
 }
 
-// Windows has no read that gives up where the disk would be needed.
-std::optional<size_t> File::ReadCachedRaw(void*, size_t) { return std::nullopt; }
+// Windows tells a program nothing of what its cache holds.
+bool File::IsCached(size_t) const { return false; }
+
+// Reached only where the bytes are known to be in memory.
+std::optional<size_t> File::ReadCachedRaw(void* buffer, size_t length) {
+  return ReadRaw(buffer, length);
+}
 
 void File::WriteAll(const void* buffer, size_t length) {
   const char* bytes = static_cast<const char*>(buffer);
