@@ -41,6 +41,10 @@ Chunk* Work::TakeFreeChunk() {
 void Work::Recycle(Chunk* chunk) {
   chunk->Size = 0;
   chunk->Hashed = 0;
+  if (FreeChunks.empty()) {
+    DeviceWork.notify_all();
+    HasherWork.notify_all();
+  }
   FreeChunks.push_back(chunk);
 }
 
@@ -72,7 +76,8 @@ ParallelDigests::~ParallelDigests() {
     work_->Stopping = true;
     allArrived = work_->AllArrived();
   }
-  work_->Changed.notify_all();
+  work_->DeviceWork.notify_all();
+  work_->HasherWork.notify_all();
   for (std::thread& thread : threads_) {
     if (allArrived) {
       thread.join();

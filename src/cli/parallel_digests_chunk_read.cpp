@@ -51,8 +51,10 @@ ChunkOutcome FillChunk(Work& work, Stream& stream, Chunk& chunk, bool cachedOnly
 
 // Gives the chunk to its stream once it is full (or the file has ended, or all stops); keeps it
 // as the stream's part-read chunk otherwise: the hashing folds whole blocks, and only a file's
-// last chunk may end in a part of one. A stream read to its end leaves its device's list.
-void Deliver(Work& work, Stream& stream, Chunk* chunk, ChunkOutcome outcome) {
+// last chunk may end in a part of one. A stream read to its end leaves its device's list. What a
+// device read is news to the hashers; what a hasher read, to the device only when the stream
+// ended or memory fell short.
+void Deliver(Work& work, Stream& stream, Chunk* chunk, ChunkOutcome outcome, bool byHasher) {
   const bool whole = chunk->Size == kChunkBytes || outcome.Ended || work.Stopping;
   if (chunk->Size == 0) {
     work.Recycle(chunk);
@@ -69,7 +71,11 @@ void Deliver(Work& work, Stream& stream, Chunk* chunk, ChunkOutcome outcome) {
     std::erase(device.Reading, &stream);
     if (device.LastRead == &stream) device.LastRead = nullptr;
   }
-  work.Changed.notify_all();
+  if (!byHasher) {
+    work.HasherWork.notify_all();
+  } else if (outcome.Ended || outcome.MissedCache) {
+    work.DeviceWork.notify_all();
+  }
 }
 
 }  // namespace
@@ -86,7 +92,7 @@ bool ReadChunkInto(Work& work, Stream& stream, std::unique_lock<std::mutex>& loc
   lock.lock();
   stream.BeingRead = false;
   const bool read = chunk->Size > before || outcome.Ended;
-  Deliver(work, stream, chunk, std::move(outcome));
+  Deliver(work, stream, chunk, std::move(outcome), cachedOnly);
   return read;
 }
 

@@ -100,19 +100,20 @@ bool LanesFilled(const Work& work, size_t ready, size_t streams, bool begun) {
   return ready >= work.LanesPerHasher || (ready == streams && (begun || work.Unopened == 0));
 }
 
-// Counts the slice's blocks as hashed and hands back the chunks it used up; returns whether any.
-bool Account(Work& work, const Slice& slice) {
-  bool freed = false;
+// Counts the slice's blocks as hashed and hands back the chunks it used up; tells the devices when
+// a stream they read has room.
+void Account(Work& work, const Slice& slice) {
+  bool roomForDisk = false;
   for (Stream* stream : slice.Streams) {
     Chunk& front = *stream->Chunks.front();
     front.Hashed += 64 * slice.Blocks;
     if (front.Hashed == front.Size) {
       work.Recycle(stream->Chunks.front());
       stream->Chunks.pop_front();
-      freed = true;
+      roomForDisk |= !stream->InMemory || stream->MissedCache;
     }
   }
-  return freed;
+  if (roomForDisk) work.DeviceWork.notify_all();
 }
 
 // Whether the hasher should read the stream from memory now: it is in memory, it is running short
@@ -144,18 +145,19 @@ void HashStreams(const std::shared_ptr<Work>& work, size_t hasher) {
   bool begun = false;
   Lock lock(work->Mutex);
   while (!work->Stopping) {
-    if (FinishEnded(*work, streams)) work->Changed.notify_all();
+    if (FinishEnded(*work, streams) && work->AllArrived()) work->HasherWork.notify_all();
     // What was read may end a stream: it is finished before anything waits.
     if (ReadCachedChunks(*work, streams, lock)) continue;
     Slice slice = NextSlice(*work, streams, kSliceBlocks);
     if (slice.Kernel == nullptr) {
       if (work->AllArrived()) return;
-      work->Changed.wait(lock);
+      work->HasherWork.wait(lock);
       continue;
     }
     if (!LanesFilled(*work, slice.Ready, streams.size(), begun)) {
       if (fillingSince == Clock::time_point{}) fillingSince = Clock::now();
-      if (work->Changed.wait_until(lock, fillingSince + kFillWait) == std::cv_status::no_timeout) {
+      if (work->HasherWork.wait_until(lock, fillingSince + kFillWait) ==
+          std::cv_status::no_timeout) {
         continue;
       }
       slice = NextSlice(*work, streams, SIZE_MAX);
@@ -165,7 +167,7 @@ void HashStreams(const std::shared_ptr<Work>& work, size_t hasher) {
     lock.unlock();
     Md5FeedLanes(*slice.Kernel, slice.Lanes, slice.Blocks);
     lock.lock();
-    if (Account(*work, slice)) work->Changed.notify_all();
+    Account(*work, slice);
   }
 }
 

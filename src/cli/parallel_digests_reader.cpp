@@ -69,14 +69,14 @@ void OpenNext(Work& work, Device& device, Lock& lock) {
   lock.lock();
   if (!error.empty()) {
     work.Post(stream->Index, {std::nullopt, std::move(error)});
-    work.Changed.notify_all();
+    work.HasherWork.notify_all();
     return;
   }
   Md5Start(stream->State);
   device.Reading.push_back(stream.get());
   device.LastRead = stream.get();
   Assign(work, std::move(stream));
-  work.Changed.notify_all();
+  work.HasherWork.notify_all();
 }
 
 // Reads a run of the stream: chunk after chunk, each handed over as it is read, until the run is
@@ -104,7 +104,7 @@ void ReadDevice(const std::shared_ptr<Work>& work, Device& device) {
       OpenNext(*work, device, lock);
     } else if (stream == nullptr || !ReadRun(*work, device, *stream, lock)) {
       if (device.Reading.empty() && device.NextFile == device.Files.size()) return;
-      work->Changed.wait(lock);
+      work->DeviceWork.wait(lock);
     }
   }
 }

@@ -1,6 +1,7 @@
 // What the threads of ParallelDigests share: the files, their streams between the device readers
 // and the hashers, the pool of read buffers, and the results. Everything marked so is under
-// `Mutex`; `Changed` is told whenever any of it changes, `Arrived` whenever a result comes.
+// `Mutex`. Each kind of thread waits on a condition of its own, told only of the changes that
+// may give it something to do, so that no thread is woken for every chunk of another's.
 #pragma once
 
 #include <atomic>
@@ -24,16 +25,19 @@ namespace parvenel::cli::digests {
 
 // Reads go into chunks of this size, each handed to the hashing as soon as it is read: a whole
 // number of blocks, so that only a file's last chunk leaves a tail for the scalar code. Small
-// enough that the chunks in use stay few mebibytes (fresh memory costs its clearing).
-inline constexpr size_t kChunkBytes = 256 << 10;
+// enough that cached files, two chunks each, touch little fresh memory (which costs its
+// clearing); large enough that a disk's reads are not drowned in calls and wake-ups.
+inline constexpr size_t kChunkBytes = 512 << 10;
 // A device reads a run of up to this many chunks of one file (4 MiB) before it turns to another
 // file: a disk that seeks pays a seek per run at most.
-inline constexpr size_t kRunChunks = 16;
+inline constexpr size_t kRunChunks = 8;
 // Files open at once, over all devices: the widest kernel's lanes.
 inline constexpr size_t kMaxStreams = kMaxMd5Lanes;
-// Chunks in memory at once (24 MiB): each stream's hasher keeps up to two (the one it hashes and
-// the next), and a device's run needs its own.
-inline constexpr size_t kMaxChunks = 2 * kMaxStreams + 2 * kRunChunks;
+// Chunks in memory at once (96 MiB): a stream read from the disk holds up to a run and a chunk,
+// but the streams that are hashed together run out of bytes together and are not all refilled at
+// once. A stream read from memory holds two at most (the one hashed and the next), and the chunks
+// used again are those already touched, so cached files touch a third of them.
+inline constexpr size_t kMaxChunks = 3 * kMaxStreams * ((1 << 20) / kChunkBytes);
 
 // kChunkBytes of the arena.
 struct Chunk {
@@ -76,7 +80,7 @@ struct Work {
 
   // A chunk for the next read, or null when all are in use. Under Mutex.
   Chunk* TakeFreeChunk();
-  // Hands a chunk back for other reads. Under Mutex.
+  // Hands a chunk back for other reads, and tells every thread when none was free. Under Mutex.
   void Recycle(Chunk* chunk);
   // Records the file's result, and tells Arrived. Under Mutex.
   void Post(size_t file, FileDigest result);
@@ -88,7 +92,11 @@ struct Work {
   std::atomic<bool> Stopping = false;
 
   std::mutex Mutex;
-  std::condition_variable Changed;
+  // The devices' threads: a stream they read has room, a chunk is free again, a stream ends.
+  std::condition_variable DeviceWork;
+  // The hashers: a device delivered a chunk or opened a file, all results are in.
+  std::condition_variable HasherWork;
+  // The caller: a result came.
   std::condition_variable Arrived;
   std::vector<Device> Devices;
   size_t StreamsPerDevice = 0;
