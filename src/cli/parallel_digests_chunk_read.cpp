@@ -13,21 +13,24 @@ namespace {
 struct ChunkOutcome {
   bool Ended = false;        // the file is read to its end, or failed
   bool MissedCache = false;  // memory held no more of it
-  std::string Error;
+  std::string Error;         // why it ended, when a read failed
+
+  static ChunkOutcome MemoryShort() { return {false, true, {}}; }
+  static ChunkOutcome EndedWith(std::string error) { return {true, false, std::move(error)}; }
 };
 
-// Reads on into the chunk until it is full, the file ends or (with `cachedOnly`) memory holds no
+// Reads on into the chunk until it is full, the file ends or (for a hasher) memory holds no
 // more; at the end the file is closed. A file that ends before the size it had when it was opened
 // has no digest.
-ChunkOutcome FillChunk(Work& work, Stream& stream, Chunk& chunk, bool cachedOnly) {
+ChunkOutcome FillChunk(Work& work, Stream& stream, Chunk& chunk, bool byHasher) {
   try {
     while (chunk.Size < kChunkBytes) {
       uint8_t* const into = chunk.Bytes + chunk.Size;
       const size_t room = kChunkBytes - chunk.Size;
       size_t got;
-      if (cachedOnly) {
+      if (byHasher) {
         const std::optional<size_t> cached = stream.Reading.ReadIfCached(into, room);
-        if (!cached) return {.Ended = false, .MissedCache = true, .Error = {}};
+        if (!cached) return ChunkOutcome::MemoryShort();
         got = *cached;
       } else {
         got = stream.Reading.Read(into, room);
@@ -35,7 +38,7 @@ ChunkOutcome FillChunk(Work& work, Stream& stream, Chunk& chunk, bool cachedOnly
       if (got == 0) {
         if (stream.BytesRead < stream.ReportedSize) ThrowFileEnded(stream.Reading.Path());
         stream.Reading = File();
-        return {.Ended = true, .MissedCache = false, .Error = {}};
+        return ChunkOutcome::EndedWith({});
       }
       chunk.Size += got;
       stream.BytesRead += static_cast<int64_t>(got);
@@ -45,7 +48,7 @@ ChunkOutcome FillChunk(Work& work, Stream& stream, Chunk& chunk, bool cachedOnly
     return {};
   } catch (const FileError& failure) {
     stream.Reading = File();
-    return {.Ended = true, .MissedCache = false, .Error = failure.what()};
+    return ChunkOutcome::EndedWith(failure.what());
   }
 }
 
@@ -80,19 +83,18 @@ void Deliver(Work& work, Stream& stream, Chunk* chunk, ChunkOutcome outcome, boo
 
 }  // namespace
 
-bool ReadChunkInto(Work& work, Stream& stream, std::unique_lock<std::mutex>& lock,
-                   bool cachedOnly) {
+bool ReadChunkInto(Work& work, Stream& stream, std::unique_lock<std::mutex>& lock, bool byHasher) {
   Chunk* chunk = std::exchange(stream.Filling, nullptr);
   if (chunk == nullptr) chunk = work.TakeFreeChunk();
   if (chunk == nullptr) return false;
   const size_t before = chunk->Size;
   stream.BeingRead = true;
   lock.unlock();
-  ChunkOutcome outcome = FillChunk(work, stream, *chunk, cachedOnly);
+  ChunkOutcome outcome = FillChunk(work, stream, *chunk, byHasher);
   lock.lock();
   stream.BeingRead = false;
   const bool read = chunk->Size > before || outcome.Ended;
-  Deliver(work, stream, chunk, std::move(outcome), cachedOnly);
+  Deliver(work, stream, chunk, std::move(outcome), byHasher);
   return read;
 }
 

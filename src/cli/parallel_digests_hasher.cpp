@@ -131,7 +131,8 @@ bool ReadCachedChunks(Work& work, std::vector<std::unique_ptr<Stream>>& streams,
   bool any = false;
   // By index: the device's thread may add streams while the lock is let go.
   for (size_t i = 0; i < streams.size(); ++i) {
-    if (WantsCachedRead(*streams[i])) any |= ReadChunkInto(work, *streams[i], lock, true);
+    if (WantsCachedRead(*streams[i]))
+      any |= ReadChunkInto(work, *streams[i], lock, /*byHasher=*/true);
   }
   return any;
 }

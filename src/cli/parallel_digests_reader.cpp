@@ -85,7 +85,7 @@ void OpenNext(Work& work, Device& device, Lock& lock) {
 bool ReadRun(Work& work, Device& device, Stream& stream, Lock& lock) {
   device.LastRead = &stream;
   for (size_t read = 0; read < kRunChunks && !work.Stopping; ++read) {
-    if (!ReadChunkInto(work, stream, lock, /*cachedOnly=*/false)) return read > 0;
+    if (!ReadChunkInto(work, stream, lock, /*byHasher=*/false)) return read > 0;
     // Its hasher may finish it as soon as the lock is let go.
     if (stream.AllRead) break;
   }

@@ -52,19 +52,19 @@ struct Device;
 // its hasher, so that every core shares the copying of cached files; the others, and what memory
 // no longer holds, by its device's thread.
 struct Stream {
-  size_t Index = 0;            // its index in the paths
-  Device* Source = nullptr;    // the device it is read from
-  File Reading;                // the thread's that reads it (BeingRead): open until all is read
-  int64_t ReportedSize = 0;    // the same
-  int64_t BytesRead = 0;       // the same
-  Md5State State;              // the hasher's alone
-  std::deque<Chunk*> Chunks;   // under Mutex: read, not all hashed, in file order
-  Chunk* Filling = nullptr;    // under Mutex: read in part, to be read on before it is hashed
-  bool InMemory = false;       // all of it was in memory when it was opened
-  bool BeingRead = false;      // under Mutex: a thread reads into it, the lock released
-  bool MissedCache = false;    // under Mutex: memory no longer held the rest when last asked
-  bool AllRead = false;        // under Mutex: no more chunks come
-  std::string Error;           // under Mutex: why no more come, when a read failed
+  size_t Index = 0;           // its index in the paths
+  Device* Source = nullptr;   // the device it is read from
+  File Reading;               // the thread's that reads it (BeingRead): open until all is read
+  int64_t ReportedSize = 0;   // the same
+  int64_t BytesRead = 0;      // the same
+  Md5State State;             // the hasher's alone
+  std::deque<Chunk*> Chunks;  // under Mutex: read, not all hashed, in file order
+  Chunk* Filling = nullptr;   // under Mutex: read in part, to be read on before it is hashed
+  bool InMemory = false;      // all of it was in memory when it was opened
+  bool BeingRead = false;     // under Mutex: a thread reads into it, the lock released
+  bool MissedCache = false;   // under Mutex: memory no longer held the rest when last asked
+  bool AllRead = false;       // under Mutex: no more chunks come
+  std::string Error;          // under Mutex: why no more come, when a read failed
 };
 
 // The files of one device, read by one thread in the files' order.
@@ -114,10 +114,11 @@ struct Work {
 };
 
 // Reads a chunk's worth into the stream (on into its part-read chunk, else into a free one), the
-// lock released meanwhile, and hands it over once full or at the file's end. `cachedOnly` reads
-// what memory holds alone. Returns false when it read nothing: no chunk was free, or memory held
-// none of the rest. The stream must be free to read: not AllRead, not BeingRead.
-bool ReadChunkInto(Work& work, Stream& stream, std::unique_lock<std::mutex>& lock, bool cachedOnly);
+// lock released meanwhile, and hands it over once full or at the file's end. A hasher
+// (`byHasher`) reads what memory holds alone, a device's thread from the disk. Returns false when
+// it read nothing: no chunk was free, or memory held none of the rest. The stream must be free to
+// read: not AllRead, not BeingRead.
+bool ReadChunkInto(Work& work, Stream& stream, std::unique_lock<std::mutex>& lock, bool byHasher);
 
 // The thread of one device: opens its files in order and reads them in runs, one at a time.
 void ReadDevice(const std::shared_ptr<Work>& work, Device& device);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/files.h"
 #include "page_cache.h"
+#include "platform/files.h"
 #include "temp_dir.h"
 
 namespace parvenel {
