@@ -26,6 +26,9 @@ constexpr size_t kMiB = 1024 * 1024;
 class CachedRead : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!test_support::KernelTellsWhatIsCached()) {
+      GTEST_SKIP() << "this kernel cannot tell what its cache holds (cachestat, Linux 6.5)";
+    }
     content_ = test_support::RandomBytes(16 * kMiB + 5, 3);
     test_support::WriteFile(path_, content_);
   }

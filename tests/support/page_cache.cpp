@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <vector>
 
@@ -33,6 +35,12 @@ void DropFromPageCache(const std::string& path, int64_t offset, int64_t length) 
                        ::posix_fadvise(fd, offset, length, POSIX_FADV_DONTNEED) == 0;
   if (fd >= 0) ::close(fd);
   if (!dropped) throw std::runtime_error("cannot drop " + path + " from the page cache");
+}
+
+bool KernelTellsWhatIsCached() {
+  constexpr long kCachestat = 451;
+  // With no descriptor, a kernel that has the call says EBADF.
+  return ::syscall(kCachestat, -1, nullptr, nullptr, 0) != 0 && errno != ENOSYS;
 }
 
 bool OnTmpfs(const std::string& path) {

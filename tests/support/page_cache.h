@@ -14,6 +14,9 @@ int64_t CachedBytes(const std::string& path, int64_t size);
 // them out of the page cache, so that reading them waits on the disk.
 void DropFromPageCache(const std::string& path, int64_t offset = 0, int64_t length = 0);
 
+// Whether the kernel can say what its cache holds without reading (cachestat, Linux 6.5).
+bool KernelTellsWhatIsCached();
+
 // tmpfs keeps every file in memory alone: nothing can be dropped from it.
 bool OnTmpfs(const std::string& path);
 
