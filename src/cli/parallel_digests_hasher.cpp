@@ -101,7 +101,7 @@ bool LanesFilled(const Work& work, size_t ready, size_t streams, bool begun) {
 }
 
 // Counts the slice's blocks as hashed and hands back the chunks it used up; tells the devices when
-// a stream they read has room.
+// a stream they read runs short, which is when they read it on.
 void Account(Work& work, const Slice& slice) {
   bool roomForDisk = false;
   for (Stream* stream : slice.Streams) {
@@ -110,7 +110,7 @@ void Account(Work& work, const Slice& slice) {
     if (front.Hashed == front.Size) {
       work.Recycle(stream->Chunks.front());
       stream->Chunks.pop_front();
-      roomForDisk |= !stream->InMemory || stream->MissedCache;
+      roomForDisk |= stream->Chunks.size() <= 1 && (!stream->InMemory || stream->MissedCache);
     }
   }
   if (roomForDisk) work.DeviceWork.notify_all();

@@ -131,7 +131,7 @@ size_t File::ReadRaw(void* buffer, size_t length) {
 // Windows tells a program nothing of what its cache holds.
 bool File::IsCached(size_t) const { return false; }
 
-// Reached only where the bytes are known to be in memory.
+// ReadIfCached comes here only after IsCached, which is never true on this system.
 std::optional<size_t> File::ReadCachedRaw(void* buffer, size_t length) {
   return ReadRaw(buffer, length);
 }
