@@ -132,7 +132,7 @@ class TFrm_Main : public QWidget {
   // the focused control keeps Esc, as a spin edit or an open drop-down list does). Each run panel
   // registers its "停止" once, when it is built. Both must live as long as the window.
   void RegisterCancelButton(const QWidget* panel, QAbstractButton* button) {
-    buttonKeys_.Register(Qt::Key_Escape, *panel, *button);
+    buttonKeys_.RegisterCancel(*panel, *button);
   }
 
   // "选择" by the source: the open dialog's confirmed name becomes the source text, whose size

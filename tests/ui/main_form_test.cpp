@@ -107,8 +107,8 @@ TEST_P(NavigationTest, EachButtonShowsItsPanelAndHidesTheOthers) {
 
 // From a box of every panel; a focus left on a hidden panel goes along to the shown one.
 TEST_P(NavigationTest, EachButtonsKeyShowsItsPanelFromAnyControl) {
-  QWidget* const starts[] = {window->edt_src, window->sedt_size, window->ListBox1,
-                             window->edt_OldPwd, window->RichEdit1};
+  QWidget* const starts[] = {window->edt_src,  window->sedt_size,  window->CB_unit,
+                             window->ListBox1, window->edt_OldPwd, window->RichEdit1};
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "a precondition, not the subject";
   for (QWidget* from : starts) {
