@@ -12,7 +12,7 @@ PARVENEL_PACKAGES_BUILD=(
 # tests: the unit tests, the fuzzers, and the window driven on an X server of its own.
 PARVENEL_PACKAGES_TESTS=(
   libgtest-dev libgmock-dev libssl-dev openssl clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-apps x11-utils imagemagick openbox wmctrl dosfstools
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip
 )
 # windows: the cross-build, Qt's source (dpkg-source unpacks it), Wine and the zip.

@@ -1,9 +1,12 @@
 #include "split/split_start.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/file_size_limit.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/path_text.h"
@@ -28,6 +31,14 @@ SplitOutcome StartSplit(const SplitOptions& options, SplitState& state, RunHost&
   const std::string destination = WithTrailingSeparator(options.DestinationPath);
   if (!DirectoryExists(destination)) {
     host.ShowMessage(kMissingDestinationText, kErrorCaption, MessageIcon::kError);
+    return SplitOutcome::kRefused;
+  }
+  // A stick's FAT would fail the first piece too large only once it has been written that far.
+  const int64_t largestPiece = std::min(plan->PieceSize, plan->SourceSize);
+  if (const std::optional<FileSizeLimit> limit = FileSizeLimitOf(destination);
+      limit && largestPiece > limit->LargestFile) {
+    host.ShowMessage(PieceTooLargeText(largestPiece, limit->LargestFile, limit->FileSystem),
+                     kErrorCaption, MessageIcon::kError);
     return SplitOutcome::kRefused;
   }
   host.ShowPlanInfo(plan->Info);

@@ -10,13 +10,15 @@
 namespace parvenel {
 
 enum class SplitOutcome {
-  kRefused,    // a missing source or destination was reported; nothing was created
+  kRefused,    // a missing source or destination, or pieces larger than the destination's file
+               // system holds, were reported; nothing was created
   kCompleted,  // every byte was written; "文件分割成功" was shown
   kStopped,    // the stop control ended the run early; "文件分割已停止" was shown
 };
 
 // Plans the source (state.PieceSize, PieceCount; a missing source's box), checks the
-// destination (its box), shows the info line, creates a new result folder "result" +
+// destination (its box) and that its file system holds files as large as the largest piece (a
+// box naming both sizes), shows the info line, creates a new result folder "result" +
 // hhmmss in the destination (state.ResultDir), and with the start control disabled writes the
 // pieces and shows the closing box. A failing plan raises before anything is created. File
 // failures during the run raise FileError after the files are closed and the gauge hidden, with

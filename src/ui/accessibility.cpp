@@ -85,16 +85,14 @@ void DescribeControls(const TFrm_Main& w) {
   }
 }
 
-// Down the strip, then through the shown panel row by row, left to right; Tab passes over the
-// hidden panels' controls. The two text boxes give Tab back to the window, as the platform's
-// memos do, rather than keeping it as a typed tab.
+// Through the shown panel row by row, left to right; Tab passes over the hidden panels' controls
+// and the strip, whose speed buttons never take the focus. The two text boxes give Tab back to
+// the window, as the platform's memos do, rather than keeping it as a typed tab.
 void OrderTabStops(const TFrm_Main& w) {
   w.Memo1->setTabChangesFocus(true);
   w.RichEdit1->setTabChangesFocus(true);
-  // One row per part of the window, in the order Tab reaches them.
+  // One row per panel, in the order Tab reaches them.
   const std::initializer_list<QWidget*> rows[] = {
-      {w.btn_Divide, w.SpeedButton2, w.SpeedButton3, w.SpeedButton5, w.SpeedButton6, w.SpeedButton7,
-       w.SpeedButton4},
       {w.edt_src, w.Button1, w.edt_des, w.Button2, w.rb_BySize, w.sedt_size, w.CB_unit,
        w.RB_ByCount, w.sedt_count, w.btn_Start, w.BitBtn2},
       {w.edt_TogDir, w.BitBtn6, w.ListBox1, w.BitBtn7, w.btn_asc, w.BitBtn8, w.BitBtn9, w.BitBtn10,

@@ -19,6 +19,7 @@
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
+#include "ui/focus_shown.h"
 #include "ui/handler.h"
 #include "ui/main_form.h"
 #include "ui/path_bytes.h"
@@ -66,8 +67,8 @@ void TFrm_Main::BuildChecksumPanel() {
   CB_Copy = NewControl<QCheckBox>(GroupBox3, "CB_Copy", {103, 57, 129, 17},
                                   QStringLiteral("加密后复制到剪贴板"));
   CB_Copy->setChecked(true);
-  btn_Check = NewControl<QPushButton>(GroupBox3, "btn_Check", {275, 59, 104, 30},
-                                      QStringLiteral("选择文件并校验"));
+  btn_Check =
+      NewButton(GroupBox3, "btn_Check", QStringLiteral("选择文件并校验"), {275, 59, 104, 30});
   SetColour(*btn_Check, QPalette::ButtonText, kBlue);
   SetFont(*btn_Check, 13, false);
   // Enter is KeyDown's alone: a button that clicks on Enter by itself would check twice.
@@ -75,8 +76,7 @@ void TFrm_Main::BuildChecksumPanel() {
   connect(btn_Check, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::btn_CheckClick));
   OnKeyPress(*btn_Check, [this](int key) { KeyDown(key); });
   Label7 = NewControl<QLabel>(GroupBox3, "Label7", {6, 76, 59, 16}, QStringLiteral("校验码："));
-  edt_Result = NewControl<QLineEdit>(GroupBox3, "edt_Result", {6, 94, 374, 24});
-  edt_Result->setReadOnly(true);
+  edt_Result = NewControl<ReadOnlyBox>(GroupBox3, "edt_Result", {6, 94, 374, 24});
   SetColour(*edt_Result, QPalette::Base, kResultBackground);
   SetColour(*edt_Result, QPalette::Text, kGreen);
   SetFont(*edt_Result, 13, true);
@@ -108,11 +108,9 @@ void TFrm_Main::BuildTextDigestBox() {
   edt_NewPwd = NewControl<QLineEdit>(GroupBox2, "edt_NewPwd", {31, 48, 278, 21});
   SetColour(*edt_NewPwd, QPalette::Text, kGreen);
   HideSelectionWithoutFocus(*edt_NewPwd);
-  BitBtn3 =
-      NewControl<QPushButton>(GroupBox2, "BitBtn3", {310, 46, 35, 25}, QStringLiteral("加密"));
+  BitBtn3 = NewButton(GroupBox2, "BitBtn3", QStringLiteral("加密"), {310, 46, 35, 25});
   connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn3Click));
-  BitBtn4 =
-      NewControl<QPushButton>(GroupBox2, "BitBtn4", {347, 46, 35, 25}, QStringLiteral("复制"));
+  BitBtn4 = NewButton(GroupBox2, "BitBtn4", QStringLiteral("复制"), {347, 46, 35, 25});
   connect(BitBtn4, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn4Click));
 }
 

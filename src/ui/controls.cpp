@@ -31,9 +31,18 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const Q
   return label;
 }
 
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption,
+                       const QRect& rect) {
+  auto* button = NewControl<QPushButton>(parent, name, rect, caption);
+  // Outside a dialog an auto-default button is the default one only while it has the focus: it
+  // is drawn so and Enter presses it, as on Windows.
+  button->setAutoDefault(true);
+  return button;
+}
+
 QPushButton* NewGlyphButton(QWidget* parent, const char* name, const QString& caption,
                             const char* glyph, const QRect& rect) {
-  auto* button = NewControl<QPushButton>(parent, name, rect, caption);
+  auto* button = NewButton(parent, name, caption, rect);
   button->setIcon(QIcon(QString::fromUtf8(glyph)));
   button->setIconSize(QSize(16, 16));
   return button;

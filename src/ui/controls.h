@@ -36,7 +36,12 @@ Widget* NewControl(QWidget* parent, const char* name, const QRect& rect, Argumen
 // A label drawing its text from the top left, as the platform's own labels do.
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& rect);
 
-// A push button with a 16 x 16 glyph from the resources before its caption (which may be empty).
+// A push button that Enter presses while it has the focus, as Space does; Qt's own buttons take
+// Enter only in a dialog.
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption,
+                       const QRect& rect);
+
+// A NewButton with a 16 x 16 glyph from the resources before its caption (which may be empty).
 QPushButton* NewGlyphButton(QWidget* parent, const char* name, const QString& caption,
                             const char* glyph, const QRect& rect);
 

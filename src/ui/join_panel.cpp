@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
+#include "ui/focus_shown.h"
 #include "ui/handler.h"
 #include "ui/main_form.h"
 #include "ui/named.h"
@@ -48,14 +49,13 @@ void TFrm_Main::BuildJoinPanel() {
   folderPath_ = new BoxPath(*edt_TogDir);
   OnFocusLeave(*edt_TogDir, [this] { edt_TogDirExit(); });
   OnKeyPress(*edt_TogDir, [this](int key) { edt_TogDirKeyDown(key); });
-  BitBtn6 =
-      NewControl<QPushButton>(Pnl_Together, "BitBtn6", {348, 4, 33, 23}, QStringLiteral("选择"));
+  BitBtn6 = NewButton(Pnl_Together, "BitBtn6", QStringLiteral("选择"), {348, 4, 33, 23});
   connect(BitBtn6, &QPushButton::clicked, this, Guarded(this, &TFrm_Main::BitBtn6Click));
 
   GroupBox4 = NewControl<QGroupBox>(Pnl_Together, "GroupBox4", {3, 31, 342, 197},
                                     QStringLiteral("待合成文件列表"));
   // Laid out to fill its group box rather than placed.
-  ListBox1 = Named(new QListWidget(GroupBox4), "ListBox1");
+  ListBox1 = Named(new ListBox(GroupBox4), "ListBox1");
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setUniformItemSizes(true);
   ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

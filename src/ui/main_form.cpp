@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QScreen>
 
 #include "platform/locale.h"
@@ -33,23 +34,33 @@ struct StripButton {
   const char* Caption;
   const char* Glyph;
   void (TFrm_Main::*Handler)();
+  Qt::Key Digit;  // with Ctrl, presses the button; Qt::Key_unknown: no key
 };
 
 // SpeedButton7's handler belongs to the cooperation box and is connected where it is defined.
+// "退出" has no key of its own: the close box's Alt+F4 does the same.
 const StripButton kStripButtons[] = {
-    {&TFrm_Main::btn_Divide, "btn_Divide", 5, "分割", kDivideGlyph, &TFrm_Main::btn_DivideClick},
+    {&TFrm_Main::btn_Divide, "btn_Divide", 5, "分割", kDivideGlyph, &TFrm_Main::btn_DivideClick,
+     Qt::Key_1},
     {&TFrm_Main::SpeedButton2, "SpeedButton2", 39, "组合", kJoinGlyph,
-     &TFrm_Main::SpeedButton2Click},
+     &TFrm_Main::SpeedButton2Click, Qt::Key_2},
     {&TFrm_Main::SpeedButton3, "SpeedButton3", 73, "加密", kEncryptGlyph,
-     &TFrm_Main::SpeedButton3Click},
+     &TFrm_Main::SpeedButton3Click, Qt::Key_3},
     {&TFrm_Main::SpeedButton5, "SpeedButton5", 108, "帮助", kHelpGlyph,
-     &TFrm_Main::SpeedButton5Click},
+     &TFrm_Main::SpeedButton5Click, Qt::Key_4},
     {&TFrm_Main::SpeedButton6, "SpeedButton6", 142, "关于", kAboutGlyph,
-     &TFrm_Main::SpeedButton6Click},
-    {&TFrm_Main::SpeedButton7, "SpeedButton7", 176, "合作", kCooperateGlyph, nullptr},
+     &TFrm_Main::SpeedButton6Click, Qt::Key_5},
+    {&TFrm_Main::SpeedButton7, "SpeedButton7", 176, "合作", kCooperateGlyph, nullptr, Qt::Key_6},
     {&TFrm_Main::SpeedButton4, "SpeedButton4", 211, "退出", kExitGlyph,
-     &TFrm_Main::SpeedButton4Click},
+     &TFrm_Main::SpeedButton4Click, Qt::Key_unknown},
 };
+
+// Its frame: a title, the system menu, minimise and close, and no maximise; fixed size on
+// Windows too, where a frame that may be resized can be maximised whatever the buttons say.
+constexpr Qt::WindowFlags kFrameFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+constexpr Qt::WindowStates kResizedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 struct ContentPanel {
   QFrame* TFrm_Main::*Member;
@@ -100,9 +111,7 @@ TFrm_Main::TFrm_Main(Desktop& desktop, QWidget* parent) : QWidget(parent), deskt
 }
 
 void TFrm_Main::BuildFrame() {
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(kFrameFlags);
   setWindowTitle(QStringLiteral("TessavoParvenelV1.0"));
   setWindowIcon(ApplicationIcon());
   setFixedSize(452, 329);
@@ -140,6 +149,12 @@ void TFrm_Main::BuildStrip() {
                                                 QIcon(QString::fromUtf8(entry.Glyph)));
     if (entry.Handler != nullptr) {
       connect(button, &QToolButton::clicked, this, Guarded(this, entry.Handler));
+    }
+    if (entry.Digit != Qt::Key_unknown) {
+      const QKeyCombination key(Qt::ControlModifier, entry.Digit);
+      buttonKeys_.Register(key, *button);
+      button->setToolTip(QStringLiteral("%1 (%2)").arg(
+          button->text(), QKeySequence(key).toString(QKeySequence::NativeText)));
     }
     this->*entry.Member = button;
   }
@@ -185,6 +200,22 @@ void TFrm_Main::ShowPanel(const QFrame* shown) {
     QFrame* panel = this->*entry.Member;
     panel->setVisible(panel == shown);
   }
+  // The strip never takes the focus, so it may have been left on a panel now hidden, where
+  // nobody would see it.
+  QWidget* focused = focusWidget();
+  if (focused != nullptr && focused->isVisible()) return;
+  if (focused != nullptr) focused->clearFocus();
+  if (QWidget* first = FirstTabStopIn(*shown)) first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TFrm_Main::FirstTabStopIn(const QWidget& panel) const {
+  for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+    if (panel.isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+        (next->focusPolicy() & Qt::TabFocus) && next->focusProxy() == nullptr) {
+      return next;
+    }
+  }
+  return nullptr;
 }
 
 void TFrm_Main::btn_DivideClick() { ShowPanel(Pnl_Divided); }
@@ -213,6 +244,15 @@ void TFrm_Main::closeEvent(QCloseEvent* event) {
     return;
   }
   QWidget::closeEvent(event);
+}
+
+void TFrm_Main::changeEvent(QEvent* event) {
+  // A fixed-size window offers no maximise, yet a window manager or another program may still
+  // ask for it (or for the full screen): the window stays as it is.
+  if (event->type() == QEvent::WindowStateChange && (windowState() & kResizedStates)) {
+    setWindowState(windowState() & ~kResizedStates);
+  }
+  QWidget::changeEvent(event);
 }
 
 bool TFrm_Main::event(QEvent* event) {

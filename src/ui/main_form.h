@@ -27,7 +27,7 @@
 #include "join/piece_list.h"
 #include "platform/files.h"
 #include "split/split_state.h"
-#include "ui/cancel_key.h"
+#include "ui/button_keys.h"
 #include "ui/file_dialogs.h"
 #include "ui/spin_edit.h"
 #include "ui/status_bar.h"
@@ -101,6 +101,7 @@ class TFrm_Main : public QWidget {
   SaveFileDialog* SaveDialog1;
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
@@ -110,7 +111,10 @@ class TFrm_Main : public QWidget {
   void BuildPanels();
   void CentreOnScreen();
   void LayGaugeInStatusBar(QProgressBar* gauge);
+  // Shows `shown` and hides the other panels; a focus left on a hidden one moves to the first
+  // control of `shown` that Tab reaches, or is cleared when it has none.
   void ShowPanel(const QFrame* shown);
+  QWidget* FirstTabStopIn(const QWidget& panel) const;
   // An error box in the window's voice, captioned "错误提示".
   void ShowError(const QString& text);
   void QueueDeferredClose();
@@ -120,6 +124,7 @@ class TFrm_Main : public QWidget {
   Desktop& desktop_;
   int activeRuns_ = 0;
   bool closePending_ = false;
+  ButtonKeys buttonKeys_{*this};
 
   // ---- Split panel (split_panel.cpp) ----
  public:
@@ -127,7 +132,7 @@ class TFrm_Main : public QWidget {
   // the focused control keeps Esc, as a spin edit or an open drop-down list does). Each run panel
   // registers its "停止" once, when it is built. Both must live as long as the window.
   void RegisterCancelButton(const QWidget* panel, QAbstractButton* button) {
-    cancelKey_.Register(*panel, *button);
+    buttonKeys_.RegisterCancel(*panel, *button);
   }
 
   // "选择" by the source: the open dialog's confirmed name becomes the source text, whose size
@@ -179,8 +184,6 @@ class TFrm_Main : public QWidget {
   // What edt_src and edt_des name, a dropped or chosen path byte for byte.
   BoxPath* sourcePath_;
   BoxPath* destinationPath_;
-
-  CancelKey cancelKey_{*this};
 
   // ---- Join panel (join_panel.cpp) ----
  public:

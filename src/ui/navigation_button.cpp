@@ -15,6 +15,7 @@ constexpr int kGlyphTop = 1;
 NavigationButton::NavigationButton(const QString& caption, const QIcon& glyph, QWidget* parent)
     : QToolButton(parent) {
   setAutoRaise(true);
+  setFocusPolicy(Qt::NoFocus);
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   setIcon(glyph);
   setIconSize(QSize(kGlyphSize, kGlyphSize));

@@ -11,7 +11,9 @@ namespace parvenel::ui {
 
 class NavigationButton : public QToolButton {
  public:
-  // A 16 x 16 `glyph` over `caption`; raised only while the pointer is over it.
+  // A 16 x 16 `glyph` over `caption`; raised only while the pointer is over it. Like a speed
+  // button it never takes the focus: it is pressed by the pointer, the accessibility tree or a
+  // key of the window's.
   NavigationButton(const QString& caption, const QIcon& glyph, QWidget* parent);
 
  protected:

@@ -26,11 +26,11 @@ void TFrm_Main::BuildSplitPanel() {
   Label2 = NewLabel(panel, "Label2", QStringLiteral("文件路径"), {2, 26, 57, 13});
   edt_src = NewControl<QLineEdit>(panel, "edt_src", {58, 22, 290, 21});
   sourcePath_ = new BoxPath(*edt_src);
-  Button1 = NewControl<QPushButton>(panel, "Button1", {350, 21, 33, 23}, QStringLiteral("选择"));
+  Button1 = NewButton(panel, "Button1", QStringLiteral("选择"), {350, 21, 33, 23});
   Label5 = NewLabel(panel, "Label5", QStringLiteral("目标路径"), {1, 51, 57, 13});
   edt_des = NewControl<QLineEdit>(panel, "edt_des", {58, 49, 290, 21});
   destinationPath_ = new BoxPath(*edt_des);
-  Button2 = NewControl<QPushButton>(panel, "Button2", {350, 47, 33, 23}, QStringLiteral("选择"));
+  Button2 = NewButton(panel, "Button2", QStringLiteral("选择"), {350, 47, 33, 23});
   // Made before the group box, which it reaches into, so that the box lies above it.
   Lab_SizeInfo = NewLabel(panel, "Lab_SizeInfo", QString(), {56, 78, 290, 18});
   SetFont(*Lab_SizeInfo, 12, true);

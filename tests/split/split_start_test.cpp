@@ -12,12 +12,14 @@
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <regex>
 #include <vector>
 
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
+#include "platform/file_size_limit.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "recording_run_host.h"
@@ -145,6 +147,55 @@ TEST_F(StartSplitTest, MissingSourceOrDestinationGiveTheirBoxesAndCreateNothing)
   }
   EXPECT_TRUE(SortedNames(dir / "dest").empty());
   EXPECT_EQ(SortedNames(dir.Path()), (std::vector<std::string>{"dest", "file", "source"}));
+}
+
+// The largest piece is what counts: a piece size beyond the limit is fine for a smaller source.
+TEST_F(StartSplitTest, PiecesLargerThanTheDestinationHoldsAreRefusedBeforeAnythingIsMade) {
+  const struct {
+    int64_t sourceSize;
+    bool bySize;
+    int64_t value;  // bytes by size, the count by count
+    std::optional<FileSizeLimit> limit;
+    const char* refusal;  // nullptr: the split completes
+  } cases[] = {
+      {3000, true, 1001, FileSizeLimit{1000, "FAT32"},
+       "每份文件大小为1001字节，超过目标路径的文件系统(FAT32)允许的单个文件大小1000字节，无法分割"},
+      {3000, false, 2, FileSizeLimit{1000, "vfat"},
+       "每份文件大小为1500字节，超过目标路径的文件系统(vfat)允许的单个文件大小1000字节，无法分割"},
+      {kFatLargestFile + 2, true, 4097 * kMiB, FileSizeLimit{kFatLargestFile, "FAT32"},
+       "每份文件大小为4294967297字节，超过目标路径的文件系统(FAT32)"
+       "允许的单个文件大小4294967295字节，"
+       "无法分割"},
+      {3000, true, 1000, FileSizeLimit{1000, "FAT32"}, nullptr},
+      {900, true, 5000, FileSizeLimit{1000, "FAT32"}, nullptr},
+      {3000, false, 3, FileSizeLimit{1000, "FAT32"}, nullptr},
+      {3000, true, 3000, std::nullopt, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sourceSize) + (c.bySize ? " by size " : " by count ") +
+                 std::to_string(c.value));
+    // Sparse where the source is large: the refusal reads none of it.
+    WriteFile(dir / "source", "");
+    std::filesystem::resize_file(test_support::FileSystemPath(dir / "source"),
+                                 static_cast<uintmax_t>(c.sourceSize));
+    options.BySize = c.bySize;
+    options.UnitText = "Byte";
+    options.SizeValue = c.value;
+    options.CountValue = static_cast<int32_t>(c.value);
+    const ScopedFileSizeLimit destinationLimit(c.limit);
+    RecordingRunHost refusing;
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(StartSplit(options, state, refusing), SplitOutcome::kCompleted);
+      EXPECT_EQ(refusing.Messages.back().Text, "文件分割成功");
+      std::filesystem::remove_all(test_support::FileSystemPath(state.ResultDir));
+      continue;
+    }
+    EXPECT_EQ(StartSplit(options, state, refusing), SplitOutcome::kRefused);
+    EXPECT_EQ(refusing.Events, std::vector<std::string>{std::string("message ") + c.refusal});
+    EXPECT_EQ(refusing.Messages[0].Caption, "错误提示");
+    EXPECT_EQ(refusing.Messages[0].Icon, MessageIcon::kError);
+    EXPECT_TRUE(SortedNames(dir / "dest").empty());
+  }
 }
 
 TEST_F(StartSplitTest, SplitsInOneSecondGetTheirOwnFolders) {

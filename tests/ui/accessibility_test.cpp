@@ -1,15 +1,22 @@
-// What a screen reader finds in the window: walked through QAccessible, as the platform's
-// accessibility bridge walks it, and the order in which Tab visits the controls.
+// What a screen reader finds in the window, walked through QAccessible as the platform's
+// accessibility bridge walks it, and what the keyboard alone does: the order in which Tab visits
+// the controls, the focus always shown, Enter on a button.
 #include <QAccessible>
 #include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 #include "window_test.h"
 
 namespace parvenel::test_support {
 namespace {
+
+using ui::TFrm_Main;
 
 // The control a piece of the accessibility tree or of the focus chain belongs to: the nearest
 // object carrying a control's name (Qt's own inner parts are named "qt_..." or not at all).
@@ -120,26 +127,65 @@ struct TabCase {
 
 void PrintTo(const TabCase& c, std::ostream* out) { *out << c.stripButton; }
 
-class TabOrderTest : public WindowTest, public ::testing::WithParamInterface<TabCase> {};
-
-const QStringList kStrip = {"btn_Divide",   "SpeedButton2", "SpeedButton3", "SpeedButton5",
-                            "SpeedButton6", "SpeedButton7", "SpeedButton4"};
-
-// Of the two radio buttons Tab reaches the checked one; the arrow keys move between them, as in
-// every radio group.
-TEST_P(TabOrderTest, TabGoesDownTheStripThenThroughThePanelRowByRow) {
-  QTest::mouseClick(window->findChild<QToolButton*>(GetParam().stripButton), Qt::LeftButton);
-  // Only in the active window does Tab pass over the unchecked radio button, as users see it.
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "a precondition, not the subject";
-  window->btn_Divide->setFocus(Qt::TabFocusReason);
-  const QStringList expected = kStrip + GetParam().panelStops + QStringList{kStrip.first()};
+// Tabs from the focus that the panel switch left, once round the panel.
+QStringList TabRound(TFrm_Main& window, qsizetype stops) {
   QStringList reached{ControlName(QApplication::focusWidget())};
-  while (reached.size() < expected.size()) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  for (qsizetype tab = 0; tab < std::max<qsizetype>(stops, 1); ++tab) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : &window, Qt::Key_Tab);
     reached << ControlName(QApplication::focusWidget());
   }
-  EXPECT_EQ(Text(reached), Text(expected));
+  return reached;
+}
+
+class TabOrderTest : public WindowTest, public ::testing::WithParamInterface<TabCase> {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    // Only in the active window does Tab pass over the unchecked radio button, as users see it.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "a precondition, not the subject";
+  }
+
+  // Shows the case's panel as a pointer does, from a focus in another panel.
+  void ShowPanel() {
+    window->SpeedButton2Click();
+    window->edt_TogDir->setFocus(Qt::TabFocusReason);
+    window->SpeedButton3Click();
+    QTest::mouseClick(window->findChild<QToolButton*>(GetParam().stripButton), Qt::LeftButton);
+  }
+};
+
+// The strip's buttons are never reached: a panel switch puts the focus on the panel's first
+// control, and Tab goes round the panel from there. Of the two radio buttons Tab reaches the
+// checked one; the arrow keys move between them, as in every radio group.
+TEST_P(TabOrderTest, ASwitchFocusesThePanelAndTabGoesRoundItRowByRow) {
+  ShowPanel();
+  const QStringList& stops = GetParam().panelStops;
+  const QStringList expected =
+      stops.isEmpty() ? QStringList{QString(), QString()} : stops + QStringList{stops.first()};
+  EXPECT_EQ(Text(TabRound(*window, stops.size())), Text(expected));
+}
+
+// However the window's style draws it, as a caret, a frame or a dotted rectangle.
+TEST_P(TabOrderTest, EveryStopLooksDifferentWithTheFocus) {
+  // The styles that draw least: the platform's classic one, and a caret that never blinks off.
+  const QString previousStyle = QApplication::style()->name();
+  const int previousFlashTime = QApplication::cursorFlashTime();
+  QApplication::setStyle(QStringLiteral("Windows"));
+  QApplication::setCursorFlashTime(0);
+  ShowPanel();
+  QStringList unseen;
+  for (const QString& name : GetParam().panelStops) {
+    auto* stop = window->findChild<QWidget*>(name);
+    ASSERT_TRUE(stop->hasFocus()) << name.toStdString();
+    const QImage focused = stop->grab().toImage();
+    QTest::keyClick(stop, Qt::Key_Tab);
+    if (stop->grab().toImage() == focused) unseen << name;
+  }
+  QApplication::setStyle(previousStyle);
+  QApplication::setCursorFlashTime(previousFlashTime);
+  EXPECT_EQ(Text(unseen), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,6 +200,39 @@ INSTANTIATE_TEST_SUITE_P(
                               {"edt_path", "CB_Copy", "btn_Check", "edt_Result", "edt_OldPwd",
                                "CheckBox1", "edt_NewPwd", "BitBtn3", "BitBtn4", "Memo1"}},
                       TabCase{"SpeedButton5", {"RichEdit1"}}, TabCase{"SpeedButton6", {}}));
+
+TEST_F(WindowTest, AtStartTheFocusIsOnTheSourceBox) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "a precondition, not the subject";
+  EXPECT_EQ(Text(ControlName(QApplication::focusWidget())), "edt_src");
+}
+
+// Enter and the keypad's Enter press a focused button once, as Space does. "选择文件并校验"
+// takes Enter through its own key handler, which checksum_panel_test covers.
+TEST_F(WindowTest, EnterPressesTheFocusedPushButtonOnce) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "a precondition, not the subject";
+  QStringList pressedOnce;
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    if (button == window->btn_Check) continue;
+    for (const Qt::KeyboardModifiers keypad : {Qt::NoModifier, Qt::KeypadModifier}) {
+      for (QWidget* panel = button->parentWidget(); panel != window.get();
+           panel = panel->parentWidget()) {
+        panel->show();
+      }
+      button->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(button->hasFocus()) << button->objectName().toStdString();
+      QSignalSpy clicks(button, &QAbstractButton::clicked);
+      QTest::keyClick(button, keypad ? Qt::Key_Enter : Qt::Key_Return, keypad);
+      if (clicks.count() == 1 && keypad) pressedOnce << button->objectName();
+      if (clicks.count() != 1) break;
+    }
+  }
+  pressedOnce.sort();
+  EXPECT_EQ(Text(pressedOnce),
+            "BitBtn1 BitBtn10 BitBtn2 BitBtn3 BitBtn4 BitBtn5 BitBtn6 BitBtn7 BitBtn8 BitBtn9 "
+            "Button1 Button2 btn_Start btn_StartTog btn_asc");
+}
 
 }  // namespace
 }  // namespace parvenel::test_support

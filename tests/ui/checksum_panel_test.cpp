@@ -295,7 +295,7 @@ TEST_P(CloseDuringAChecksumTest, TheWindowClosesOnceTheChecksumIsShown) {
 
   EXPECT_FALSE(window->isHidden());
   EXPECT_EQ(window->edt_Result->text(), GroupedChecksumOf(content));
-  QTRY_VERIFY(window->isHidden());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->isHidden(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitButtonOrCloseBox, CloseDuringAChecksumTest, ::testing::Bool());

@@ -1,7 +1,9 @@
 #include "ui/main_form.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <stdexcept>
@@ -87,6 +89,7 @@ TEST_F(WindowTest, StartUpAgainWiresNothingTwice) {
 struct NavigationCase {
   const char* button;
   const char* panel;
+  Qt::Key digit;  // pressed with Ctrl
 };
 
 void PrintTo(const NavigationCase& c, std::ostream* out) { *out << c.button; }
@@ -102,12 +105,59 @@ TEST_P(NavigationTest, EachButtonShowsItsPanelAndHidesTheOthers) {
   EXPECT_FALSE(button->isDown());
 }
 
+// From a box of every panel; a focus left on a hidden panel goes along to the shown one.
+TEST_P(NavigationTest, EachButtonsKeyShowsItsPanelFromAnyControl) {
+  QWidget* const starts[] = {window->edt_src,  window->sedt_size,  window->CB_unit,
+                             window->ListBox1, window->edt_OldPwd, window->RichEdit1};
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "a precondition, not the subject";
+  for (QWidget* from : starts) {
+    SCOPED_TRACE(from->objectName().toStdString());
+    for (QFrame* panel : window->findChildren<QFrame*>(QRegularExpression("^Pnl_[A-Z]"))) {
+      panel->setVisible(panel->isAncestorOf(from));
+    }
+    from->setFocus();
+    ASSERT_TRUE(from->hasFocus());
+    QTest::keyClick(from, GetParam().digit, Qt::ControlModifier);
+    EXPECT_EQ(ShownPanels(*window), QStringList{GetParam().panel});
+    EXPECT_TRUE(QApplication::focusWidget() == nullptr || QApplication::focusWidget()->isVisible());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Strip, NavigationTest,
-                         ::testing::Values(NavigationCase{"btn_Divide", "Pnl_Divided"},
-                                           NavigationCase{"SpeedButton2", "Pnl_Together"},
-                                           NavigationCase{"SpeedButton3", "Pnl_Encrypt"},
-                                           NavigationCase{"SpeedButton5", "Pnl_Help"},
-                                           NavigationCase{"SpeedButton6", "Pnl_About"}));
+                         ::testing::Values(NavigationCase{"btn_Divide", "Pnl_Divided", Qt::Key_1},
+                                           NavigationCase{"SpeedButton2", "Pnl_Together",
+                                                          Qt::Key_2},
+                                           NavigationCase{"SpeedButton3", "Pnl_Encrypt", Qt::Key_3},
+                                           NavigationCase{"SpeedButton5", "Pnl_Help", Qt::Key_4},
+                                           NavigationCase{"SpeedButton6", "Pnl_About", Qt::Key_5}));
+
+TEST_F(WindowTest, CtrlSixShowsTheCooperationBoxAndNoKeyQuits) {
+  window->edt_src->setFocus();
+  QTest::keyClick(window->edt_src, Qt::Key_6, Qt::ControlModifier);
+  ASSERT_EQ(desktop.Messages.size(), 1u);
+  EXPECT_EQ(desktop.Messages[0].Caption, QStringLiteral("合作推广"));
+  for (int digit = Qt::Key_7; digit <= Qt::Key_9; ++digit) {
+    QTest::keyClick(window->edt_src, Qt::Key(digit), Qt::ControlModifier);
+  }
+  EXPECT_TRUE(window->isVisible());
+}
+
+// However the request comes (the window manager, another program), as a dialog of fixed size.
+TEST_F(WindowTest, AMaximiseOrFullScreenRequestLeavesTheWindowAsItIs) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QRect before = window->geometry();
+  for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+    SCOPED_TRACE(state);
+    window->setWindowState(state);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowState() == Qt::WindowNoState; }));
+    EXPECT_EQ(window->size(), QSize(452, 329));
+    EXPECT_EQ(window->geometry(), before);
+  }
+  window->showMaximized();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowState() == Qt::WindowNoState; }));
+  EXPECT_EQ(window->geometry(), before);
+}
 
 TEST_F(WindowTest, ExitButtonClosesTheWindow) {
   QTest::mouseClick(window->SpeedButton4, Qt::LeftButton);
@@ -128,7 +178,7 @@ TEST_F(WindowTest, CloseDuringARunWaitsForTheRunToEnd) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isHidden());
   }
-  QTRY_VERIFY(window->isHidden());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->isHidden(); }));
 }
 
 TEST_F(WindowTest, ARunWithoutACloseRequestLeavesTheWindowOpen) {
@@ -148,7 +198,7 @@ TEST_F(WindowTest, HeldBackCloseWaitsForAnOpenModalBox) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(window->isHidden());
   box.hide();
-  QTRY_VERIFY(window->isHidden());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->isHidden(); }));
 }
 
 // A button of the window whose handler, connected as the window's are, throws what `thrower`

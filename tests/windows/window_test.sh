@@ -3,7 +3,8 @@
 # Wine prefix, an X server with a window manager. Checks the window's title, client size and
 # Chinese texts; splits a file, joins the pieces and digests the file through the window, the
 # file's name outside any one code page, and holds the results against GNU split, cmp and md5sum;
-# ends the program with the window's close box. Every wait is bounded.
+# splits again from the keyboard alone; asks the window manager to maximise the fixed window; ends
+# the program with the window's close box. Every wait is bounded.
 #   window_test.sh ZIP WORK_FOLDER     (the work folder is made anew; screenshots are left there)
 set -euo pipefail
 zip=$1
@@ -159,6 +160,31 @@ grouped=${digest:0:8}-${digest:8:8}-${digest:16:8}-${digest:24:8}
 wait_for "digest on the clipboard" 60 \
   bash -c "[ \"\$(xclip -o -selection clipboard)\" = $grouped ]"
 echo "checksum: $grouped on the clipboard, md5sum's digest"
+
+# The keyboard alone: Ctrl+1 shows the split panel with the focus in its first box, eight Tabs
+# go round it to "分割" (the strip is not in the way), and Enter presses it: a second split.
+xdotool windowactivate --sync "$window" 2>/dev/null || at 300 200
+xdotool key ctrl+1
+sleep 0.5
+xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab
+sleep 0.5
+import -window "$window" "$work/enter-on-split.png"
+xdotool key Return
+confirm_box keyboard-split
+results=("$data"/out/result*)
+[ ${#results[@]} -eq 2 ] || fail "Enter on 分割: ${#results[@]} result folders, not 2"
+cat "${results[1]}"/Part* | cmp - "$data/$name" || fail "Enter on 分割: the pieces differ"
+echo "keyboard: Tab reached 分割 and Enter split the file again"
+
+# A fixed size: the window manager offers no maximise, and one asked of it leaves the window.
+actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+case $actions in *MAXIMIZE*) fail "the window manager may maximise the window: $actions" ;; esac
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+sleep 1
+import -window root "$work/after-maximise.png"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+[ "$geometry" = 452x329 ] || fail "after a maximise request the client area is $geometry"
+echo "maximise: not offered, and a request leaves the window at 452 x 329"
 
 import -window "$window" "$work/window.png"
 # The close box, which the window manager draws at its frame's top right corner. (xdotool
