@@ -18,13 +18,13 @@
 #include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
+#include "ui/digest_pump.h"
 #include "ui/event_hooks.h"
 #include "ui/focus_shown.h"
 #include "ui/handler.h"
 #include "ui/main_form.h"
 #include "ui/path_bytes.h"
 #include "ui/pictures.h"
-#include "ui/repaint_pump.h"
 
 namespace parvenel::ui {
 
@@ -150,8 +150,8 @@ void TFrm_Main::ShowChecksumOf(File& file) {
   try {
     // Nothing else may start meanwhile, but the window stays painted and shows how far it got.
     const RunScope busy(*this);
-    RepaintPump pump;
-    const QScopedValueRollback<RepaintPump*> holding(digestPump_, &pump);
+    DigestPump pump;
+    const QScopedValueRollback<DigestPump*> holding(digestPump_, &pump);
     const int64_t size = file.Size();
     const Md5Digest digest = Md5OfOpenFile(file, kStepBytes, [&](int64_t bytesDigested) {
       StatusBar1->SetPanelText(1, ProgressText(name, bytesDigested, size));

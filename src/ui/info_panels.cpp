@@ -1,5 +1,6 @@
 #include <QStringList>
 
+#include "ui/control_row.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
@@ -55,29 +56,24 @@ const AboutLabel kAboutLabels[] = {
     {&TFrm_Main::Label17, "Label17", {34, 214, 323, 28}, kMakerCredits, "", false},
 };
 
-struct AboutLink {
-  QLabel* TFrm_Main::*Member;
-  const char* Name;
-  QRect Geometry;
-  const char* Address;
-  const char* Hint;
-  void (TFrm_Main::*Handler)();
-};
-
-const AboutLink kAboutLinks[] = {
-    {&TFrm_Main::Label18, "Label18", {78, 117, 129, 16}, kMakerEmail, "", &TFrm_Main::Label18Click},
-    {&TFrm_Main::Label19,
-     "Label19",
-     {79, 138, 191, 16},
-     kMakerShop1,
-     kShopHint,
-     &TFrm_Main::Label19Click},
-    {&TFrm_Main::Label20,
-     "Label20",
-     {86, 164, 191, 16},
-     kMakerShop2,
-     kShopHint,
-     &TFrm_Main::Label20Click},
+const ControlRow<QLabel> kAboutLinks[] = {
+    {.Member = &TFrm_Main::Label18,
+     .Name = "Label18",
+     .Geometry = {78, 117, 129, 16},
+     .Caption = kMakerEmail,
+     .Handler = &TFrm_Main::Label18Click},
+    {.Member = &TFrm_Main::Label19,
+     .Name = "Label19",
+     .Geometry = {79, 138, 191, 16},
+     .Caption = kMakerShop1,
+     .Hint = kShopHint,
+     .Handler = &TFrm_Main::Label19Click},
+    {.Member = &TFrm_Main::Label20,
+     .Name = "Label20",
+     .Geometry = {86, 164, 191, 16},
+     .Caption = kMakerShop2,
+     .Hint = kShopHint,
+     .Handler = &TFrm_Main::Label20Click},
 };
 
 QFrame* NewBevel(QWidget* parent, const char* name, const QRect& geometry) {
@@ -116,8 +112,8 @@ void TFrm_Main::BuildAboutPanel() {
 }
 
 void TFrm_Main::BuildAboutLinks() {
-  for (const AboutLink& entry : kAboutLinks) {
-    QLabel* label = NewLabel(Pnl_About, entry.Name, Utf8(entry.Address), entry.Geometry);
+  for (const ControlRow<QLabel>& entry : kAboutLinks) {
+    QLabel* label = NewLabel(Pnl_About, entry.Name, Utf8(entry.Caption), entry.Geometry);
     SetColour(*label, QPalette::WindowText, Qt::blue);
     QFont underlined = label->font();
     underlined.setUnderline(true);

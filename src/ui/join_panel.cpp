@@ -5,6 +5,7 @@
 
 #include "join/join_run.h"
 #include "join/piece_list.h"
+#include "ui/control_row.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/event_hooks.h"
@@ -22,23 +23,43 @@ namespace {
 
 constexpr int kListItemHeight = 13;
 
-struct OrderButton {
-  QPushButton* TFrm_Main::*Member;
-  const char* Name;
-  int Top;
-  const char* Hint;
-  const char* Glyph;
-  void (TFrm_Main::*Handler)();
-};
-
-const OrderButton kOrderButtons[] = {
-    {&TFrm_Main::BitBtn7, "BitBtn7", 16, "字典降序", kSortDescendingGlyph,
-     &TFrm_Main::BitBtn7Click},
-    {&TFrm_Main::btn_asc, "btn_asc", 46, "字典升序", kSortAscendingGlyph, &TFrm_Main::btn_ascClick},
-    {&TFrm_Main::BitBtn8, "BitBtn8", 76, "向上移动", kMoveUpGlyph, &TFrm_Main::BitBtn8Click},
-    {&TFrm_Main::BitBtn9, "BitBtn9", 107, "向下移动", kMoveDownGlyph, &TFrm_Main::BitBtn9Click},
-    {&TFrm_Main::BitBtn10, "BitBtn10", 137, "删除选择", kDeleteGlyph, &TFrm_Main::BitBtn10Click},
-    {&TFrm_Main::BitBtn1, "BitBtn1", 168, "清除列表", kClearGlyph, &TFrm_Main::BitBtn1Click},
+const ControlRow<QPushButton> kOrderButtons[] = {
+    {.Member = &TFrm_Main::BitBtn7,
+     .Name = "BitBtn7",
+     .Geometry = {8, 16, 25, 25},
+     .Hint = "字典降序",
+     .Glyph = kSortDescendingGlyph,
+     .Handler = &TFrm_Main::BitBtn7Click},
+    {.Member = &TFrm_Main::btn_asc,
+     .Name = "btn_asc",
+     .Geometry = {8, 46, 25, 25},
+     .Hint = "字典升序",
+     .Glyph = kSortAscendingGlyph,
+     .Handler = &TFrm_Main::btn_ascClick},
+    {.Member = &TFrm_Main::BitBtn8,
+     .Name = "BitBtn8",
+     .Geometry = {8, 76, 25, 25},
+     .Hint = "向上移动",
+     .Glyph = kMoveUpGlyph,
+     .Handler = &TFrm_Main::BitBtn8Click},
+    {.Member = &TFrm_Main::BitBtn9,
+     .Name = "BitBtn9",
+     .Geometry = {8, 107, 25, 25},
+     .Hint = "向下移动",
+     .Glyph = kMoveDownGlyph,
+     .Handler = &TFrm_Main::BitBtn9Click},
+    {.Member = &TFrm_Main::BitBtn10,
+     .Name = "BitBtn10",
+     .Geometry = {8, 137, 25, 25},
+     .Hint = "删除选择",
+     .Glyph = kDeleteGlyph,
+     .Handler = &TFrm_Main::BitBtn10Click},
+    {.Member = &TFrm_Main::BitBtn1,
+     .Name = "BitBtn1",
+     .Geometry = {8, 168, 25, 25},
+     .Hint = "清除列表",
+     .Glyph = kClearGlyph,
+     .Handler = &TFrm_Main::BitBtn1Click},
 };
 
 }  // namespace
@@ -79,9 +100,9 @@ void TFrm_Main::BuildJoinPanel() {
 }
 
 void TFrm_Main::BuildOrderButtons() {
-  for (const OrderButton& entry : kOrderButtons) {
+  for (const ControlRow<QPushButton>& entry : kOrderButtons) {
     QPushButton* button =
-        NewGlyphButton(GroupBox5, entry.Name, QString(), entry.Glyph, {8, entry.Top, 25, 25});
+        NewGlyphButton(GroupBox5, entry.Name, QString(), entry.Glyph, entry.Geometry);
     button->setToolTip(QString::fromUtf8(entry.Hint));
     connect(button, &QPushButton::clicked, this, Guarded(this, entry.Handler));
     this->*entry.Member = button;

@@ -7,6 +7,7 @@
 
 #include "platform/locale.h"
 #include "run/run_texts.h"
+#include "ui/control_row.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/handler.h"
@@ -27,32 +28,56 @@ constexpr char kOpenFilters[] =
     "压缩文件(*.rar)|*.rar|全部文件(*.*)|*.*";
 constexpr int kAllFilesFilter = 5;
 
-struct StripButton {
-  QToolButton* TFrm_Main::*Member;
-  const char* Name;
-  int Top;
-  const char* Caption;
-  const char* Glyph;
-  void (TFrm_Main::*Handler)();
-  Qt::Key Digit;  // with Ctrl, presses the button; Qt::Key_unknown: no key
-};
-
 // SpeedButton7's handler belongs to the cooperation box and is connected where it is defined.
 // "退出" has no key of its own: the close box's Alt+F4 does the same.
-const StripButton kStripButtons[] = {
-    {&TFrm_Main::btn_Divide, "btn_Divide", 5, "分割", kDivideGlyph, &TFrm_Main::btn_DivideClick,
-     Qt::Key_1},
-    {&TFrm_Main::SpeedButton2, "SpeedButton2", 39, "组合", kJoinGlyph,
-     &TFrm_Main::SpeedButton2Click, Qt::Key_2},
-    {&TFrm_Main::SpeedButton3, "SpeedButton3", 73, "加密", kEncryptGlyph,
-     &TFrm_Main::SpeedButton3Click, Qt::Key_3},
-    {&TFrm_Main::SpeedButton5, "SpeedButton5", 108, "帮助", kHelpGlyph,
-     &TFrm_Main::SpeedButton5Click, Qt::Key_4},
-    {&TFrm_Main::SpeedButton6, "SpeedButton6", 142, "关于", kAboutGlyph,
-     &TFrm_Main::SpeedButton6Click, Qt::Key_5},
-    {&TFrm_Main::SpeedButton7, "SpeedButton7", 176, "合作", kCooperateGlyph, nullptr, Qt::Key_6},
-    {&TFrm_Main::SpeedButton4, "SpeedButton4", 211, "退出", kExitGlyph,
-     &TFrm_Main::SpeedButton4Click, Qt::Key_unknown},
+const ControlRow<QToolButton> kStripButtons[] = {
+    {.Member = &TFrm_Main::btn_Divide,
+     .Name = "btn_Divide",
+     .Geometry = {2, 5, 60, 30},
+     .Caption = "分割",
+     .Glyph = kDivideGlyph,
+     .Handler = &TFrm_Main::btn_DivideClick,
+     .CtrlKey = Qt::Key_1},
+    {.Member = &TFrm_Main::SpeedButton2,
+     .Name = "SpeedButton2",
+     .Geometry = {2, 39, 60, 30},
+     .Caption = "组合",
+     .Glyph = kJoinGlyph,
+     .Handler = &TFrm_Main::SpeedButton2Click,
+     .CtrlKey = Qt::Key_2},
+    {.Member = &TFrm_Main::SpeedButton3,
+     .Name = "SpeedButton3",
+     .Geometry = {2, 73, 60, 30},
+     .Caption = "加密",
+     .Glyph = kEncryptGlyph,
+     .Handler = &TFrm_Main::SpeedButton3Click,
+     .CtrlKey = Qt::Key_3},
+    {.Member = &TFrm_Main::SpeedButton5,
+     .Name = "SpeedButton5",
+     .Geometry = {2, 108, 60, 30},
+     .Caption = "帮助",
+     .Glyph = kHelpGlyph,
+     .Handler = &TFrm_Main::SpeedButton5Click,
+     .CtrlKey = Qt::Key_4},
+    {.Member = &TFrm_Main::SpeedButton6,
+     .Name = "SpeedButton6",
+     .Geometry = {2, 142, 60, 30},
+     .Caption = "关于",
+     .Glyph = kAboutGlyph,
+     .Handler = &TFrm_Main::SpeedButton6Click,
+     .CtrlKey = Qt::Key_5},
+    {.Member = &TFrm_Main::SpeedButton7,
+     .Name = "SpeedButton7",
+     .Geometry = {2, 176, 60, 30},
+     .Caption = "合作",
+     .Glyph = kCooperateGlyph,
+     .CtrlKey = Qt::Key_6},
+    {.Member = &TFrm_Main::SpeedButton4,
+     .Name = "SpeedButton4",
+     .Geometry = {2, 211, 60, 30},
+     .Caption = "退出",
+     .Glyph = kExitGlyph,
+     .Handler = &TFrm_Main::SpeedButton4Click},
 };
 
 // Its frame: a title, the system menu, minimise and close, and no maximise; fixed size on
@@ -143,15 +168,15 @@ void TFrm_Main::BuildFrame() {
 }
 
 void TFrm_Main::BuildStrip() {
-  for (const StripButton& entry : kStripButtons) {
-    auto* button = NewControl<NavigationButton>(Pnl_Left, entry.Name, {2, entry.Top, 60, 30},
+  for (const ControlRow<QToolButton>& entry : kStripButtons) {
+    auto* button = NewControl<NavigationButton>(Pnl_Left, entry.Name, entry.Geometry,
                                                 QString::fromUtf8(entry.Caption),
                                                 QIcon(QString::fromUtf8(entry.Glyph)));
     if (entry.Handler != nullptr) {
       connect(button, &QToolButton::clicked, this, Guarded(this, entry.Handler));
     }
-    if (entry.Digit != Qt::Key_unknown) {
-      const QKeyCombination key(Qt::ControlModifier, entry.Digit);
+    if (entry.CtrlKey != Qt::Key_unknown) {
+      const QKeyCombination key(Qt::ControlModifier, entry.CtrlKey);
       buttonKeys_.Register(key, *button);
       button->setToolTip(QStringLiteral("%1 (%2)").arg(
           button->text(), QKeySequence(key).toString(QKeySequence::NativeText)));

@@ -36,7 +36,7 @@ namespace parvenel::ui {
 
 class BoxPath;
 class Desktop;
-class RepaintPump;
+class DigestPump;
 
 class TFrm_Main : public QWidget {
   Q_OBJECT
@@ -289,7 +289,7 @@ class TFrm_Main : public QWidget {
   void AfterDigest(std::function<void()> call);
 
   // Holds the input back while a file is being digested.
-  RepaintPump* digestPump_ = nullptr;
+  DigestPump* digestPump_ = nullptr;
 
   // ---- Dropped files (dropped_files.cpp) ----
  public:

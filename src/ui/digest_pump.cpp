@@ -1,4 +1,4 @@
-#include "ui/repaint_pump.h"
+#include "ui/digest_pump.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,9 +87,9 @@ void PostKept(QObject& receiver, std::shared_ptr<QEvent> event) {
 
 }  // namespace
 
-RepaintPump::RepaintPump() { QCoreApplication::instance()->installEventFilter(this); }
+DigestPump::DigestPump() { QCoreApplication::instance()->installEventFilter(this); }
 
-RepaintPump::~RepaintPump() {
+DigestPump::~DigestPump() {
   QCoreApplication::instance()->removeEventFilter(this);
   for (Kept& kept : kept_) {
     if (kept.Receiver.isNull()) continue;
@@ -103,17 +103,17 @@ RepaintPump::~RepaintPump() {
   }
 }
 
-void RepaintPump::Pump() {
+void DigestPump::Pump() {
   // The system's input stays in its queue, in order, and comes as real input once the event loop
   // runs without this flag again.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void RepaintPump::RunAfter(QObject& context, std::function<void()> call) {
+void DigestPump::RunAfter(QObject& context, std::function<void()> call) {
   kept_.push_back({&context, nullptr, std::move(call)});
 }
 
-bool RepaintPump::eventFilter(QObject* watched, QEvent* event) {
+bool DigestPump::eventFilter(QObject* watched, QEvent* event) {
   switch (Triage(*watched, *event)) {
     case Treatment::kKeep:
       kept_.push_back({watched, std::unique_ptr<QEvent>(event->clone()), {}});

@@ -1,5 +1,7 @@
-// Long work on the window's thread that keeps the window painted and answering the desktop while
-// the user's input waits until the work is over, as it waits for a window that is busy.
+// The pump of a file's checksum, long work on the window's thread that has no stop button: the
+// window stays painted and answers the desktop while the user's input waits until the work is
+// over, as it waits for a window that is busy. Splits and joins pump otherwise, through
+// RunHost::PumpMessages (src/run/run_host.h), which handles input so that their "停止" works.
 #pragma once
 
 #include <QEvent>
@@ -15,15 +17,15 @@ namespace parvenel::ui {
 // close box) queued, and input that reaches the program by another way (an input method's text,
 // events posted to a control, a screen reader's press) is kept here; drags of anything but files
 // are refused. Create and destroy it on the window's thread.
-class RepaintPump : public QObject {
+class DigestPump : public QObject {
  public:
-  RepaintPump();
+  DigestPump();
   // Hands the kept input back in the order it came: it is handled once the event loop runs
   // again, as is the input the system kept queued; input for a window that a modal box blocks
   // by then is dropped, as Qt drops the system's.
-  ~RepaintPump() override;
-  RepaintPump(const RepaintPump&) = delete;
-  RepaintPump& operator=(const RepaintPump&) = delete;
+  ~DigestPump() override;
+  DigestPump(const DigestPump&) = delete;
+  DigestPump& operator=(const DigestPump&) = delete;
 
   // Handles the pending events but input: the window repaints, timers run and the desktop gets
   // its answers.
