@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "join/join_copier.h"
+#include "join/join_messages.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "platform/replacement_file.h"
 #include "platform/write_back.h"
 #include "run/progress_guard.h"
-#include "run/run_texts.h"
+#include "run/run_step.h"
 #include "run/start_control_guard.h"
 
 namespace parvenel {
@@ -45,11 +46,6 @@ bool AppendPiece(File& piece, File& output, WriteBack& writeBack, JoinCopier& co
   return true;
 }
 
-std::string MismatchText(const std::string& outputPath, const Md5Digest& expected,
-                         const Md5Digest& found) {
-  return outputPath + "的MD5校验值不符:应为" + Md5Hex(expected) + ",实为" + Md5Hex(found);
-}
-
 }  // namespace
 
 std::vector<Piece> PiecesInFolder(std::string_view folder, const std::vector<std::string>& names) {
@@ -65,7 +61,7 @@ std::vector<Piece> PiecesInFolder(std::string_view folder, const std::vector<std
 JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& pieces,
                       JoinState& state, RunHost& host, const std::optional<Md5Digest>& expected) {
   if (OutputIsAPiece(outputPath, pieces)) {
-    host.ShowMessage("输出文件不能是待合成的文件", kErrorCaption, MessageIcon::kError);
+    host.ShowMessage(kOutputIsAPieceText, kErrorCaption, MessageIcon::kError);
     return JoinOutcome::kRefused;
   }
   ReplacementFile output(outputPath);
@@ -76,7 +72,7 @@ JoinOutcome JoinFiles(const std::string& outputPath, const std::vector<Piece>& p
   for (const Piece& piece : pieces) {
     std::optional<File> file = File::OpenIfRegular(piece.Path);
     if (!file) {
-      host.ShowMessage(piece.Name + "文件不存在", kErrorCaption, MessageIcon::kError);
+      host.ShowMessage(MissingPieceText(piece.Name), kErrorCaption, MessageIcon::kError);
       return JoinOutcome::kMissingPiece;
     }
     if (!AppendPiece(*file, output.Stream(), writeBack, copier, bytesDone, state, host)) {
@@ -105,9 +101,9 @@ JoinOutcome StartJoin(std::vector<Piece> pieces, const std::string& outputPath, 
   state.StopJoin = false;
   const JoinOutcome outcome = JoinFiles(outputPath, pieces, state, host, expected);
   if (outcome == JoinOutcome::kJoined) {
-    host.ShowMessage("文件组合成功", kInformationCaption, MessageIcon::kInformation);
+    host.ShowMessage(kJoinDoneText, kInformationCaption, MessageIcon::kInformation);
   } else if (outcome == JoinOutcome::kStopped) {
-    host.ShowMessage("文件组合已停止", kInformationCaption, MessageIcon::kInformation);
+    host.ShowMessage(kJoinStoppedText, kInformationCaption, MessageIcon::kInformation);
   }
   return outcome;
 }

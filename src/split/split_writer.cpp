@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "run/progress_guard.h"
-#include "run/run_texts.h"
+#include "run/run_step.h"
 #include "split/part_number.h"
 #include "split/piece_digester.h"
 #include "split/piece_files.h"

@@ -14,7 +14,7 @@
 #include "md5/md5_file_reader.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
-#include "run/run_texts.h"
+#include "run/run_step.h"
 #include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"

@@ -15,7 +15,7 @@
 #include "platform/file_faults.h"
 #include "platform/files.h"
 #include "recording_run_host.h"
-#include "run/run_texts.h"
+#include "run/run_step.h"
 #include "split/split_start.h"
 #include "sums_list.h"
 #include "temp_dir.h"

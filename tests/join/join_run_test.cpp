@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/path_text.h"
 #include "recording_run_host.h"
-#include "run/run_texts.h"
+#include "run/run_step.h"
 #include "split/split_start.h"
 #include "temp_dir.h"
 
