@@ -10,7 +10,6 @@
 #include "join/join_run.h"
 #include "join/piece_list.h"
 #include "md5/md5.h"
-#include "platform/file_error.h"
 #include "platform/path_text.h"
 #include "sums_list.h"
 #include "terminal_run_host.h"
@@ -72,7 +71,7 @@ int RunJoin(const JoinArguments& arguments) {
   JoinState state;
   // Stops are caught from the first wait on: the output or the list may be a FIFO.
   TerminalRunHost host(state.StopJoin, "files");
-  try {
+  return host.ExitStatusOf([&] {
     const std::optional<Md5Digest> expected = ExpectedDigest(arguments);
     switch (StartJoin(PiecesToJoin(arguments), arguments.Output, state, host, expected)) {
       case JoinOutcome::kJoined:
@@ -85,11 +84,8 @@ int RunJoin(const JoinArguments& arguments) {
       case JoinOutcome::kNothing:
         break;
     }
-  } catch (const FileError&) {
-    if (!host.Stopped()) throw;
-    return host.StoppedExitStatus();
-  }
-  return kExitError;
+    return kExitError;
+  });
 }
 
 }  // namespace

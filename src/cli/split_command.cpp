@@ -4,7 +4,6 @@
 #include <string>
 
 #include "commands.h"
-#include "platform/file_error.h"
 #include "platform/files.h"
 #include "size_argument.h"
 #include "split/split_options.h"
@@ -73,7 +72,7 @@ int RunSplit(const SplitArguments& arguments) {
   SplitState state;
   // Stops are caught from the first wait on: the list may be a FIFO that nobody reads.
   TerminalRunHost host(state.StopSplit, "pieces");
-  try {
+  return host.ExitStatusOf([&] {
     std::optional<SumsListFile> list = OpenSumsList(arguments);
     // The list is in place before the closing message says the split is done.
     SplitDigestsSink keepDigests;
@@ -86,11 +85,8 @@ int RunSplit(const SplitArguments& arguments) {
       case SplitOutcome::kRefused:
         break;
     }
-  } catch (const FileError&) {
-    if (!host.Stopped()) throw;
-    return host.StoppedExitStatus();
-  }
-  return kExitError;
+    return kExitError;
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_error.h"
 #include "run/run_host.h"
 
 namespace parvenel::cli {
@@ -29,6 +30,17 @@ class TerminalRunHost : public RunHost {
   // Whether a stop has arrived, as PumpMessages sees it (setting the stop flag). A FileError met
   // after one is the stop's doing: a wait that it cut short.
   bool Stopped();
+  // What `run` returns (an exit status), or StoppedExitStatus when it raises FileError after a
+  // stop arrived: the error is then the stop's doing. Other failures pass on.
+  template <typename Run>
+  int ExitStatusOf(Run&& run) {
+    try {
+      return run();
+    } catch (const FileError&) {
+      if (!Stopped()) throw;
+      return StoppedExitStatus();
+    }
+  }
   ~TerminalRunHost() override;
   TerminalRunHost(const TerminalRunHost&) = delete;
   TerminalRunHost& operator=(const TerminalRunHost&) = delete;
