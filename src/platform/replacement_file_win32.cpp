@@ -58,26 +58,44 @@ void KeepAttributesAndCreationTime(HANDLE replaced, HANDLE content, const std::s
   }
 }
 
-// The replaced file's access rules, as they are, inherited ones and protection included.
-void KeepAccessRules(HANDLE replaced, HANDLE content, const std::string& path) {
+// What the file system of the open `file` keeps: FILE_PERSISTENT_ACLS, FILE_NAMED_STREAMS...
+DWORD FileSystemFlagsOf(HANDLE file, const std::string& path) {
+  DWORD flags = 0;
+  if (!::GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)) {
+    ThrowLastError(path);
+  }
+  return flags;
+}
+
+// The replaced file's access rules, as they are (inherited ones and protection included), set
+// through a handle that asks for nothing else, so that the content's own needs no more than
+// writing.
+void KeepAccessRules(HANDLE replaced, const std::string& content, const std::string& path) {
   const SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION;
   DWORD size = 0;
   ::GetKernelObjectSecurity(replaced, what, nullptr, 0, &size);
   if (size == 0) ThrowLastError(path);
   std::vector<uint8_t> descriptor(size);
-  if (!::GetKernelObjectSecurity(replaced, what, descriptor.data(), size, &size) ||
-      !::SetKernelObjectSecurity(content, what, descriptor.data())) {
+  if (!::GetKernelObjectSecurity(replaced, what, descriptor.data(), size, &size)) {
+    ThrowLastError(path);
+  }
+  const UniqueHandle rules = OpenPath(content, WRITE_DAC, kReadSharing, OPEN_EXISTING, 0);
+  if (!rules.IsOpen() || !::SetKernelObjectSecurity(rules.Get(), what, descriptor.data())) {
     ThrowLastError(path);
   }
 }
 
 // The named streams of the replaced file (the mark of a download, say) copied into the content,
-// each on the disk before the content's own sync; a file system without streams has none.
-void KeepNamedStreams(const std::string& replaced, const std::string& content) {
+// each on the disk before the content's own sync.
+void KeepNamedStreams(const std::string& replaced, const std::string& content,
+                      const std::string& path) {
   WIN32_FIND_STREAM_DATA stream;
   const UniqueSearch search(
       ::FindFirstStreamW(SystemPath(replaced).c_str(), FindStreamInfoStandard, &stream, 0));
-  if (!search.IsOpen()) return;
+  if (!search.IsOpen()) {
+    if (::GetLastError() == ERROR_HANDLE_EOF) return;
+    ThrowLastError(path);
+  }
   StreamCopier copier;
   do {
     if (stream.cStreamName == kUnnamedStream) continue;
@@ -89,6 +107,19 @@ void KeepNamedStreams(const std::string& replaced, const std::string& content) {
     to.Sync();
     to.Close();
   } while (::FindNextStreamW(search.Get(), &stream));
+}
+
+// What ReplaceFileW keeps of the replaced file, where the file system has it: FAT keeps no
+// access rules and no streams, nor do many shares.
+void KeepWhatTheReplacedFileHad(const std::string& replaced, HANDLE content,
+                                const std::string& contentPath, const std::string& path) {
+  const UniqueHandle old = OpenPath(replaced, READ_CONTROL, kReadSharing, OPEN_EXISTING, 0);
+  if (!old.IsOpen() && ::GetLastError() != ERROR_FILE_NOT_FOUND) ThrowLastError(path);
+  KeepAttributesAndCreationTime(old.Get(), content, path);
+  if (!old.IsOpen()) return;
+  const DWORD kept = FileSystemFlagsOf(content, path);
+  if ((kept & FILE_PERSISTENT_ACLS) != 0) KeepAccessRules(old.Get(), contentPath, path);
+  if ((kept & FILE_NAMED_STREAMS) != 0) KeepNamedStreams(replaced, contentPath, path);
 }
 
 }  // namespace
@@ -114,13 +145,12 @@ ReplacementFile::ReplacementFile(std::string path)
     return;
   }
   // Hidden while it is written; named, because a file that deletes itself on close cannot be
-  // renamed into place. A run that is killed leaves it behind. Its access rules are set at the
-  // commit, to the replaced file's.
+  // renamed into place. A run that is killed leaves it behind.
   std::mt19937_64 random = SeededRandom();
   for (int attempt = 1;; ++attempt) {
     temporaryPath_ = TemporaryNameBeside(target_, random);
-    UniqueHandle content = OpenPath(temporaryPath_, GENERIC_WRITE | WRITE_DAC, kWriteSharing,
-                                    CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
+    UniqueHandle content =
+        OpenPath(temporaryPath_, GENERIC_WRITE, kWriteSharing, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN);
     if (content.IsOpen()) {
       file_ = File(reinterpret_cast<FileHandle>(content.Release()), path_);
       return;
@@ -138,14 +168,8 @@ void ReplacementFile::Commit() {
   // What the replaced file had is the content's before its sync, and the sync before the move,
   // which is written through: a crash soon after must find the old file or the whole new one.
   if (!direct_) {
-    const UniqueHandle replaced = OpenPath(target_, READ_CONTROL, kReadSharing, OPEN_EXISTING, 0);
-    if (!replaced.IsOpen() && ::GetLastError() != ERROR_FILE_NOT_FOUND) ThrowLastError(path_);
-    const auto content = reinterpret_cast<HANDLE>(file_.Handle());
-    KeepAttributesAndCreationTime(replaced.Get(), content, path_);
-    if (replaced.IsOpen()) {
-      KeepAccessRules(replaced.Get(), content, path_);
-      KeepNamedStreams(target_, temporaryPath_);
-    }
+    KeepWhatTheReplacedFileHad(target_, reinterpret_cast<HANDLE>(file_.Handle()), temporaryPath_,
+                               path_);
   }
   file_.Sync();
   file_.Close();

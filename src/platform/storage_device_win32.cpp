@@ -34,8 +34,7 @@ std::optional<STORAGE_DEVICE_NUMBER> DiskOf(const std::wstring& folder) {
   std::wstring device = volume;
   if (device.ends_with(L'\\')) device.pop_back();
   // No access: asking for the number needs none, and so no administrator.
-  const UniqueHandle handle(
-      ::CreateFileW(device.c_str(), 0, kReadSharing, nullptr, OPEN_EXISTING, 0, nullptr));
+  const UniqueHandle handle = OpenPath(Utf8Text(device), 0, kReadSharing, OPEN_EXISTING, 0);
   STORAGE_DEVICE_NUMBER number{};
   DWORD got = 0;
   if (!handle.IsOpen() ||

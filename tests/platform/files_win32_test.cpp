@@ -231,10 +231,10 @@ TEST_F(BusyRename, TheFileIsPutInPlaceOnceAnotherProgramLetsTheOldOneGo) {
   UniqueHandle holder = OtherProgramsHandle(to, GENERIC_READ, FILE_SHARE_READ);
   ASSERT_TRUE(holder.IsOpen());
   std::thread letGo([&holder] {
-    ::Sleep(50);
+    ::Sleep(200);
     holder.Reset(INVALID_HANDLE_VALUE);
   });
-  RenameFile(from, to);
+  EXPECT_NO_THROW(RenameFile(from, to));
   letGo.join();
   EXPECT_EQ(ReadFile(to), "new");
 }

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <mutex>
 #include <vector>
 
+#include "handed_paths.h"
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
@@ -21,25 +21,9 @@
 namespace parvenel {
 namespace {
 
+using test_support::HandedPaths;
 using test_support::ReadFile;
 using test_support::TempDir;
-
-// The paths the platform hands to the system while it lives.
-class HandedPaths {
- public:
-  std::vector<std::string> Paths() {
-    const std::lock_guard lock(mutex_);
-    return paths_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> paths_;
-  const ScopedSystemPathWatch watch_{[this](const std::string& path) {
-    const std::lock_guard lock(mutex_);
-    paths_.push_back(path);
-  }};
-};
 
 std::string WithBackslashes(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');

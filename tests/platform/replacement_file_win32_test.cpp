@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <vector>
 
+#include "handed_paths.h"
 #include "platform/file_error.h"
-#include "platform/file_faults.h"
 #include "platform/replacement_file.h"
 #include "platform/win32_calls.h"
 #include "temp_dir.h"
@@ -143,17 +142,12 @@ TEST_F(WindowsReplacementFile, ATargetJustUnderTheOldLimitIsReplacedThroughItsLo
   const std::string target = dir / std::string(249 - dir.Path().size(), 't');
   ASSERT_EQ(target.size(), 250u);
   WriteFile(target, "old");
-  std::mutex mutex;
-  std::vector<std::string> handed;
-  const ScopedSystemPathWatch watch([&](const std::string& systemPath) {
-    const std::lock_guard lock(mutex);
-    handed.push_back(systemPath);
-  });
+  test_support::HandedPaths handedPaths;
   ReplacementFile file(target);
   file.Stream().Write("new", 3);
   file.Commit();
   EXPECT_EQ(ReadFile(target), "new");
-  const std::lock_guard lock(mutex);
+  const std::vector<std::string> handed = handedPaths.Paths();
   EXPECT_TRUE(std::any_of(handed.begin(), handed.end(), [](const std::string& systemPath) {
     return systemPath.size() > MAX_PATH && systemPath.find(".parvenel-") != std::string::npos &&
            systemPath.starts_with("\\\\?\\");
