@@ -27,7 +27,8 @@ class InterruptibleThread {
   InterruptibleThread& operator=(const InterruptibleThread&) = delete;
 
  private:
-  void* thread_ = nullptr;  // Windows: a handle of the thread, for the cancellation
+  // Windows: a handle of the thread, for the cancellation; POSIX keeps none.
+  [[maybe_unused]] void* thread_ = nullptr;
 };
 
 }  // namespace parvenel
