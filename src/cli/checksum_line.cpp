@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/path_text.h"
+
 namespace parvenel::cli {
 
 namespace {
@@ -87,7 +89,10 @@ bool ParseTagged(std::string_view rest, bool escaped, ChecksumEntry& entry) {
 }  // namespace
 
 std::string ChecksumLine(const std::string& digestText, const std::string& name) {
-  if (name.find_first_of("\\\n\r") == std::string::npos) return digestText + "  " + name;
+  // Where the backslash separates folders it is no character of a name: only a newline or a
+  // carriage return makes the line an escaped one.
+  const char* const needEscapes = kPathSeparator == '\\' ? "\n\r" : "\\\n\r";
+  if (name.find_first_of(needEscapes) == std::string::npos) return digestText + "  " + name;
   return "\\" + digestText + "  " + Escaped(name);
 }
 

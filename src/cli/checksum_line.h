@@ -13,7 +13,10 @@ namespace parvenel::cli {
 
 // md5sum's line for `name`: "<digestText>  <name>", where a name holding a backslash, a newline
 // or a carriage return is escaped ("\\", "\n", "\r") and the line marked with a leading
-// backslash, so that `md5sum -c` reads every name back. No newline at the end.
+// backslash, so that `md5sum -c` reads every name back. On Windows, where the backslash
+// separates folders and no name holds a newline, paths are written as Windows writes them:
+// backslashes are escaped only in a line that escapes a newline or a carriage return. No newline
+// at the end.
 std::string ChecksumLine(const std::string& digestText, const std::string& name);
 
 // The name as `md5sum -c` shows it in its reports: as it is, unless it holds a newline; then

@@ -1,5 +1,6 @@
 // parvenel-cli's own main, which each system's entry point (entry_<system>.cpp) calls once it has
-// the arguments in UTF-8 and the console set up for UTF-8 output.
+// the arguments in UTF-8 (their wildcards expanded where no shell does it) and standard output
+// and error taking UTF-8.
 #pragma once
 
 namespace parvenel::cli {

@@ -22,17 +22,6 @@ HANDLE RunEnded() {
   static const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   return event;
 }
-// The thread the runs go on (the first host's), whose wait on a pipe or a console a stop
-// cancels. Never closed, so that the console's handler thread may use it at any moment.
-HANDLE RunThread() {
-  static const HANDLE thread = [] {
-    HANDLE duplicate = nullptr;
-    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
-                      &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS);
-    return duplicate;
-  }();
-  return thread;
-}
 // The error console's mode before the progress line's escapes were switched on.
 DWORD savedConsoleMode = 0;
 bool consoleModeSaved = false;
@@ -40,10 +29,9 @@ bool consoleModeSaved = false;
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   DWORD none = kNoStop;
   stopEvent.compare_exchange_strong(none, event);
+  // A ReadFile or WriteFile of the run's threads that waits on a pipe or a console then fails,
+  // so the run sees the stop; a thread that waits on nothing is not touched.
   InterruptWaits();
-  // A ReadFile or WriteFile that waits on a pipe or a console then fails, so the run sees the
-  // stop; a thread that waits on nothing is not touched.
-  if (const HANDLE thread = RunThread()) ::CancelSynchronousIo(thread);
   // Ctrl-C and Ctrl-Break are answered at once; the other events end the process on return.
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
     ::WaitForSingleObject(RunEnded(), kCloseGraceMilliseconds);
@@ -71,7 +59,8 @@ TerminalRunHost::TerminalRunHost(bool& stopFlag, std::string countedThings)
       started_(std::chrono::steady_clock::now()) {
   stopEvent = kNoStop;
   ::ResetEvent(RunEnded());
-  RunThread();  // made on the run's own thread
+  // The thread the runs go on (the first host's), for as long as the process lives.
+  static const InterruptibleThread runThread;
   ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 

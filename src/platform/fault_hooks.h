@@ -40,6 +40,8 @@ std::optional<WriteCut> DueWriteCut(const std::string& path, size_t length);
 
 // Tells the sync watches that `path` was synced.
 void ReportSynced(const std::string& path);
+// Tells the system path watches that `systemPath` is handed to the system.
+void ReportSystemPath(const std::string& systemPath);
 
 // Runs `sync`, the system's sync of `path`, where a sync fault can strike first and the watches
 // see it succeed.

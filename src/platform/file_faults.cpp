@@ -21,15 +21,14 @@ class FaultRegistry {
   static void Disarm(ScopedFileFault* fault) { Delist(faults_, fault); }
   static void Watch(ScopedSyncWatch* watch) { Enlist(watches_, watch); }
   static void Unwatch(ScopedSyncWatch* watch) { Delist(watches_, watch); }
+  static void Watch(ScopedSystemPathWatch* watch) { Enlist(pathWatches_, watch); }
+  static void Unwatch(ScopedSystemPathWatch* watch) { Delist(pathWatches_, watch); }
 
-  // Outside the lock, so that a watch may do file operations of its own.
   static void ReportSynced(const std::string& path) {
-    std::vector<std::function<void(const std::string&)>> watches;
-    {
-      const std::lock_guard lock(mutex_);
-      for (const ScopedSyncWatch* watch : watches_) watches.push_back(watch->synced_);
-    }
-    for (const auto& synced : watches) synced(path);
+    Report(watches_, &ScopedSyncWatch::synced_, path);
+  }
+  static void ReportSystemPath(const std::string& path) {
+    Report(pathWatches_, &ScopedSystemPathWatch::handed_, path);
   }
 
   // Counts this operation against every fault aimed at it; returns the fault that strikes now.
@@ -58,6 +57,19 @@ class FaultRegistry {
   }
   static bool SameKind(FileOperation a, FileOperation b) { return Kind(a) == Kind(b); }
 
+  // Outside the lock, so that a watch may do file operations of its own.
+  template <typename Watch>
+  static void Report(const std::vector<Watch*>& watches,
+                     std::function<void(const std::string&)> Watch::*told,
+                     const std::string& path) {
+    std::vector<std::function<void(const std::string&)>> tell;
+    {
+      const std::lock_guard lock(mutex_);
+      for (const Watch* watch : watches) tell.push_back(watch->*told);
+    }
+    for (const auto& report : tell) report(path);
+  }
+
   template <typename Item>
   static void Enlist(std::vector<Item*>& items, Item* item) {
     const std::lock_guard lock(mutex_);
@@ -73,13 +85,15 @@ class FaultRegistry {
   }
 
   static void CountArmed() {
-    faults::armedCount.store(static_cast<int>(faults_.size() + watches_.size()),
-                             std::memory_order_relaxed);
+    faults::armedCount.store(
+        static_cast<int>(faults_.size() + watches_.size() + pathWatches_.size()),
+        std::memory_order_relaxed);
   }
 
   static inline std::mutex mutex_;
   static inline std::vector<ScopedFileFault*> faults_;
   static inline std::vector<ScopedSyncWatch*> watches_;
+  static inline std::vector<ScopedSystemPathWatch*> pathWatches_;
 };
 
 bool FaultTarget::Matches(const std::string& path) const {
@@ -110,6 +124,14 @@ ScopedSyncWatch::ScopedSyncWatch(std::function<void(const std::string& path)> sy
 
 ScopedSyncWatch::~ScopedSyncWatch() { FaultRegistry::Unwatch(this); }
 
+ScopedSystemPathWatch::ScopedSystemPathWatch(
+    std::function<void(const std::string& systemPath)> handed)
+    : handed_(std::move(handed)) {
+  FaultRegistry::Watch(this);
+}
+
+ScopedSystemPathWatch::~ScopedSystemPathWatch() { FaultRegistry::Unwatch(this); }
+
 namespace faults {
 
 std::optional<int> DueError(FileOperation operation, const std::string& path) {
@@ -139,6 +161,10 @@ std::optional<WriteCut> DueWriteCut(const std::string& path, size_t length) {
 }
 
 void ReportSynced(const std::string& path) { FaultRegistry::ReportSynced(path); }
+
+void ReportSystemPath(const std::string& systemPath) {
+  FaultRegistry::ReportSystemPath(systemPath);
+}
 
 }  // namespace faults
 

@@ -74,4 +74,20 @@ class ScopedSyncWatch {
   std::function<void(const std::string&)> synced_;
 };
 
+// Until destruction, each path that the Windows layer hands to the system's calls is reported to
+// `handed`, on any thread, in the form the system gets it (UTF-8 of "\\?\C:\..."). The POSIX
+// layer hands the system every path as the engines spell it, and reports none.
+class ScopedSystemPathWatch {
+ public:
+  explicit ScopedSystemPathWatch(std::function<void(const std::string& systemPath)> handed);
+  ~ScopedSystemPathWatch();
+  ScopedSystemPathWatch(const ScopedSystemPathWatch&) = delete;
+  ScopedSystemPathWatch& operator=(const ScopedSystemPathWatch&) = delete;
+
+ private:
+  friend class FaultRegistry;
+
+  std::function<void(const std::string&)> handed_;
+};
+
 }  // namespace parvenel

@@ -18,14 +18,12 @@ void CutShort(const File& file, size_t length) {
   LARGE_INTEGER end;
   end.QuadPart = position.QuadPart + std::max<int64_t>(wouldGet, 0) / 2;
   // The reader's own handle may not write; readers let others write, so a writer of its own may.
-  const HANDLE writer =
-      ::CreateFileW(WideText(file.Path()).c_str(), GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (writer == INVALID_HANDLE_VALUE) ThrowLastError(file.Path());
-  const bool cut = ::SetFilePointerEx(writer, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(writer);
-  const DWORD error = ::GetLastError();
-  ::CloseHandle(writer);
-  if (!cut) ThrowWin32Error(error, file.Path());
+  const UniqueHandle writer = OpenPath(file.Path(), GENERIC_WRITE, kReadSharing, OPEN_EXISTING, 0);
+  if (!writer.IsOpen()) ThrowLastError(file.Path());
+  if (!::SetFilePointerEx(writer.Get(), end, nullptr, FILE_BEGIN) ||
+      !::SetEndOfFile(writer.Get())) {
+    ThrowLastError(file.Path());
+  }
 }
 
 }  // namespace parvenel::faults

@@ -14,9 +14,10 @@ namespace {
 constexpr size_t kCopyBufferSize = 4 * 1024 * 1024;
 // ReadFile and WriteFile count in 32 bits.
 constexpr size_t kMostPerCall = size_t{1} << 30;
-// Readers let others go on reading and writing; writers share nothing.
-constexpr DWORD kReadSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
-constexpr DWORD kAnySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Other programs hold files for a moment (a virus scanner, the search indexer, a sync client):
+// a rename that they stand in the way of is tried again, after a pause that grows each time.
+constexpr int kRenameAttempts = 10;
+constexpr DWORD kRenamePauseMilliseconds = 25;
 // The attribute that marked a volume's label in the days of FAT; no file carries it.
 constexpr DWORD kVolumeLabel = 0x8;
 
@@ -27,33 +28,24 @@ HANDLE OpenOrThrow(const std::string& path, DWORD access, DWORD sharing, DWORD d
                    DWORD flags) {
   if (faults::Armed()) [[unlikely]]
     faults::StrikeIfDue(FileOperation::kOpen, path);
-  const HANDLE handle =
-      ::CreateFileW(WideText(path).c_str(), access, sharing, nullptr, disposition, flags, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(path);
-  return handle;
-}
-
-// Opens what `path` names, links followed, only to ask about it: no access, so no sharing rule
-// of anyone else's stands in the way; folders too.
-HANDLE OpenToQuery(const std::string& path) {
-  return ::CreateFileW(WideText(path).c_str(), 0, kAnySharing, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  UniqueHandle handle = OpenPath(path, access, sharing, disposition, flags);
+  if (!handle.IsOpen()) ThrowLastError(path);
+  return handle.Release();
 }
 
 std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(const std::string& path) {
-  const HANDLE handle = OpenToQuery(path);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const UniqueHandle handle = OpenToQuery(path);
   BY_HANDLE_FILE_INFORMATION information;
-  const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
-  ::CloseHandle(handle);
-  if (!known) return std::nullopt;
+  if (!handle.IsOpen() || !::GetFileInformationByHandle(handle.Get(), &information)) {
+    return std::nullopt;
+  }
   return information;
 }
 
 // The attributes of what `path` names, with links followed as stat() follows them.
 std::optional<DWORD> AttributesOf(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  const DWORD attributes = ::GetFileAttributesW(WideText(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return attributes;
   const auto information = InformationOf(path);
@@ -102,13 +94,15 @@ std::optional<File> File::OpenIfRegular(const std::string& path) {
 }
 
 File File::CreateOrTruncate(const std::string& path) {
-  return File(HandleOf(OpenOrThrow(path, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL)),
+  return File(HandleOf(OpenOrThrow(path, GENERIC_WRITE, kWriteSharing, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL)),
               path);
 }
 
 File File::CreateNew(const std::string& path) {
-  return File(HandleOf(OpenOrThrow(path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL)),
-              path);
+  return File(
+      HandleOf(OpenOrThrow(path, GENERIC_WRITE, kWriteSharing, CREATE_NEW, FILE_ATTRIBUTE_NORMAL)),
+      path);
 }
 
 int64_t File::Size() const {
@@ -181,20 +175,34 @@ bool DirectoryExists(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) noexcept {
-  return ::DeleteFileW(WideText(path).c_str()) != 0;
+  return ::DeleteFileW(SystemPath(path).c_str()) != 0;
 }
 
 bool DeleteEmptyDirectory(const std::string& path) noexcept {
-  return ::RemoveDirectoryW(WideText(path).c_str()) != 0;
+  return ::RemoveDirectoryW(SystemPath(path).c_str()) != 0;
 }
 
+// Sharing and access errors are what a program holding one of the files gives (ErrnoOf makes
+// them all EACCES); a due fault of the seam stands for the system's answer to one attempt.
 void RenameFile(const std::string& from, const std::string& to) {
-  if (faults::Armed()) [[unlikely]]
-    faults::StrikeIfDue(FileOperation::kRename, to);
-  // Written through: the move is on the disk when the call returns.
-  if (!::MoveFileExW(WideText(from).c_str(), WideText(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ThrowLastError(to);
+  for (int attempt = 1;; ++attempt) {
+    int fault = 0;
+    if (faults::Armed()) [[unlikely]]
+      fault = faults::DueError(FileOperation::kRename, to).value_or(0);
+    DWORD error = ERROR_SUCCESS;
+    if (fault == 0) {
+      // Written through: the move is on the disk when the call returns.
+      if (::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return;
+      }
+      error = ::GetLastError();
+    }
+    if ((fault != 0 ? fault : ErrnoOf(error)) != EACCES || attempt == kRenameAttempts) {
+      if (fault != 0) ThrowSystemError(fault, to);
+      ThrowWin32Error(error, to);
+    }
+    ::Sleep(kRenamePauseMilliseconds * static_cast<DWORD>(attempt));
   }
 }
 
@@ -214,21 +222,19 @@ bool SameFile(const std::string& a, const std::string& b) {
 std::vector<DirectoryEntry> ListDirectory(const std::string& path) {
   if (path.empty()) ThrowWin32Error(ERROR_PATH_NOT_FOUND, path);
   WIN32_FIND_DATAW found;
-  const HANDLE search =
-      ::FindFirstFileExW(WideText(WithTrailingSeparator(path) + "*").c_str(), FindExInfoBasic,
-                         &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  const UniqueSearch search(
+      ::FindFirstFileExW(SystemPath(WithTrailingSeparator(path) + "*").c_str(), FindExInfoBasic,
+                         &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
   std::vector<DirectoryEntry> entries;
-  if (search == INVALID_HANDLE_VALUE) {
+  if (!search.IsOpen()) {
     // A drive's empty root holds not even "." and "..".
     if (::GetLastError() == ERROR_FILE_NOT_FOUND) return entries;
     ThrowLastError(path);
   }
   do {
     if (auto entry = EntryOf(found, path)) entries.push_back(std::move(*entry));
-  } while (::FindNextFileW(search, &found));
-  const DWORD error = ::GetLastError();
-  ::FindClose(search);
-  if (error != ERROR_NO_MORE_FILES) ThrowWin32Error(error, path);
+  } while (::FindNextFileW(search.Get(), &found));
+  if (::GetLastError() != ERROR_NO_MORE_FILES) ThrowLastError(path);
   return entries;
 }
 

@@ -7,7 +7,7 @@ namespace parvenel {
 bool CreateNewDirectory(const std::string& path) {
   if (faults::Armed()) [[unlikely]]
     faults::StrikeIfDue(FileOperation::kCreateFolder, path);
-  if (::CreateDirectoryW(WideText(path).c_str(), nullptr)) return true;
+  if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return true;
   const DWORD error = ::GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
   ThrowWin32Error(error, path);

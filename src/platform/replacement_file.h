@@ -26,11 +26,12 @@ class ReplacementFile {
   File& Stream() { return file_; }
 
   // Syncs the content, closes it and puts it in the place of the old file in one step (on
-  // Windows with the old file's attributes), then syncs the folder, so that the new file is on
-  // the disk, under its name, when this returns; a FIFO or a device is synced where the system
-  // can. Raises FileError, and removes the new content, when that fails before the rename: the
-  // old file is then as it was. A failed sync of the folder raises too, with the new file in
-  // place already (its content on the disk, its name maybe not).
+  // Windows with what the old file had besides its content: its attributes, creation time,
+  // access rules and named streams, taken over before the sync), then syncs the folder, so that
+  // the new file is on the disk, under its name, when this returns; a FIFO or a device is synced
+  // where the system can. Raises FileError, and removes the new content, when that fails before the
+  // rename: the old file is then as it was. A failed sync of the folder raises too, with the new
+  // file in place already (its content on the disk, its name maybe not).
   void Commit();
 
  private:

@@ -61,6 +61,17 @@ int ErrnoOf(DWORD error) {
     case ERROR_WRITE_FAULT:
     case ERROR_CRC:
       return EIO;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    // A stick pulled out, a drive switched off.
+    case ERROR_NOT_READY:
+    case ERROR_DEVICE_NOT_CONNECTED:
+      return ENODEV;
+    // A wait that a stop cancelled (CancelSynchronousIo), as a signal cuts one short on POSIX.
+    case ERROR_OPERATION_ABORTED:
+      return EINTR;
+    case ERROR_FILE_TOO_LARGE:
+      return EFBIG;
     default:
       return 0;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/checksum_line.h"
 #include "md5/md5.h"
 #include "platform/file_error.h"
 #include "platform/path_text.h"
@@ -105,6 +106,29 @@ TEST(ChecksumListText, TheLongestPathTheSystemOpensFitsInATaggedLineWithEveryByt
   const std::string line = "\\MD5 (" + escaped + ") = " + kHex + "\r\n";
   EXPECT_EQ(ReadWhole(line), (Read{{name}, 0}));
   EXPECT_EQ(ReadWhole(std::string(kLongestChecksumLine + 1, 'x') + "\n" + line), (Read{{name}, 1}));
+}
+
+TEST(ChecksumLine, EscapesWhereTheNameNeedsItAndReadsBackEveryName) {
+  // A backslash is a character of a name on POSIX, which md5sum escapes; on Windows it separates
+  // folders, and a path is written as Windows writes it.
+  const bool backslashSeparates = kPathSeparator == '\\';
+  const struct {
+    std::string name;
+    std::string line;
+  } cases[] = {
+      {"plain name", Line("  plain name")},
+      {"new\nline", "\\" + Line("  new\\nline")},
+      {"C:\\data\\big.bin",
+       backslashSeparates ? Line("  C:\\data\\big.bin") : "\\" + Line("  C:\\\\data\\\\big.bin")},
+      {"C:\\new\nline", "\\" + Line("  C:\\\\new\\nline")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChecksumLine(kHex, c.name), c.line);
+    ChecksumLineParser parser;
+    ChecksumEntry entry;
+    ASSERT_EQ(parser.Parse(c.line, entry), LineKind::kEntry) << c.line;
+    EXPECT_EQ(entry.Name, c.name);
+  }
 }
 
 TEST(ChecksumListFile, ReadsAFileInPiecesWithLinesAcrossTheirEnds) {

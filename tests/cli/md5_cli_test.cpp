@@ -51,11 +51,8 @@ TEST_F(Md5CliTest, PrintsWhatMd5sumPrintsAndReadsBack) {
   EXPECT_EQ(check.ExitStatus, 0) << check.Out << check.Err;
 }
 
+// Windows paths hold backslashes, which separate folders there and are written as they are.
 TEST_F(Md5CliTest, GroupedPrintsTheWindowsForm) {
-#ifdef _WIN32
-  GTEST_SKIP() << "every Windows path holds a backslash, which md5sum's line escapes; the Windows "
-                  "line is still to be decided";
-#endif
   const std::string empty = Write("empty", "");
   const std::string abc = Write("abc", "abc");
   const CommandResult result = RunCli({"md5", "--grouped", empty, abc});

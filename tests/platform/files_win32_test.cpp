@@ -1,16 +1,20 @@
 // What files.h does on Windows alone: attributes, both separators, the drive's root, sharing
-// with other programs and names that the ANSI code page cannot hold.
+// with other programs, renames that a busy file delays, names that the ANSI code page cannot
+// hold, and the system's errors.
 #include <gtest/gtest.h>
-#include <windows.h>
-#undef DeleteFile
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/file_error.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
+#include "platform/win32_calls.h"
 #include "temp_dir.h"
 
 namespace parvenel {
@@ -30,19 +34,10 @@ void SetAttributes(const std::string& path, DWORD attributes) {
 }
 
 // Another program's handle on a file, with its own sharing.
-class OtherProgramsHandle {
- public:
-  OtherProgramsHandle(const std::string& path, DWORD access, DWORD sharing)
-      : handle_(::CreateFileW(FileSystemPath(path).c_str(), access, sharing, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~OtherProgramsHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-  }
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
+UniqueHandle OtherProgramsHandle(const std::string& path, DWORD access, DWORD sharing) {
+  return UniqueHandle(::CreateFileW(FileSystemPath(path).c_str(), access, sharing, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
 
 TEST(WindowsFiles, ListingMarksHiddenEntriesAndTakesSystemFilesAsFiles) {
   TempDir dir;
@@ -102,13 +97,14 @@ TEST(WindowsFiles, AFileHeldOpenByAnotherProgramIsReadWhenItSharesReading) {
   WriteFile(path, "being written elsewhere");
   {
     // A program that writes on and lets others read and write, as a log writer does.
-    const OtherProgramsHandle writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const UniqueHandle writer =
+        OtherProgramsHandle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(writer.IsOpen());
     EXPECT_EQ(ReadFile(path), "being written elsewhere");
   }
   {
     // A program that lets nobody read: the system's sharing violation, as "access denied".
-    const OtherProgramsHandle exclusive(path, GENERIC_READ, 0);
+    const UniqueHandle exclusive = OtherProgramsHandle(path, GENERIC_READ, 0);
     ASSERT_TRUE(exclusive.IsOpen());
     try {
       File::OpenRead(path);
@@ -123,8 +119,8 @@ TEST(WindowsFiles, AFileHeldOpenByAnotherProgramIsReadWhenItSharesReading) {
   {
     // What we write is not shared, as on the original platform.
     File piece = File::CreateNew(dir / "piece");
-    const OtherProgramsHandle reader(dir / "piece", GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const UniqueHandle reader =
+        OtherProgramsHandle(dir / "piece", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
     EXPECT_FALSE(reader.IsOpen());
   }
 }
@@ -172,6 +168,88 @@ TEST(WindowsFiles, ErrorsCarryTheSystemsTextItsErrnoAndThePath) {
       EXPECT_TRUE(last != '.' && last != '\n' && last != ' ') << text;
     }
   }
+}
+
+TEST(WindowsFiles, OthersMayRenameAndDeleteAFileBeingRead) {
+  TempDir dir;
+  WriteFile(dir / "read", "content");
+  File reader = File::OpenRead(dir / "read");
+  ASSERT_TRUE(
+      ::MoveFileExW(FileSystemPath(dir / "read").c_str(), FileSystemPath(dir / "moved").c_str(), 0))
+      << ::GetLastError();
+  ASSERT_TRUE(::DeleteFileW(FileSystemPath(dir / "moved").c_str())) << ::GetLastError();
+  char buffer[16];
+  EXPECT_EQ(reader.Read(buffer, sizeof buffer), 7u);
+}
+
+class BusyRename : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(from, "new");
+    WriteFile(to, "old");
+  }
+  // A due fault of the seam is the system's answer to one attempt.
+  std::unique_ptr<ScopedFileFault> Refusal(int attempt, int errorNumber = EACCES) {
+    return std::make_unique<ScopedFileFault>(FileOperation::kRename, FaultTarget::Exactly(to),
+                                             attempt, errorNumber);
+  }
+
+  TempDir dir;
+  const std::string from = dir / "new";
+  const std::string to = dir / "out";
+};
+
+TEST_F(BusyRename, SharingAndAccessErrorsAreWaitedOut) {
+  // What a scanner holding the old file for a moment gives: access denied, twice.
+  const auto first = Refusal(1);
+  const auto second = Refusal(2);
+  RenameFile(from, to);
+  EXPECT_TRUE(first->Struck());
+  EXPECT_TRUE(second->Struck());
+  EXPECT_EQ(ReadFile(to), "new");
+  EXPECT_FALSE(FileExists(from));
+}
+
+TEST_F(BusyRename, TenRefusalsFailAndOtherErrorsFailAtOnce) {
+  std::vector<std::unique_ptr<ScopedFileFault>> refusals;
+  for (int attempt = 1; attempt <= 11; ++attempt) refusals.push_back(Refusal(attempt));
+  EXPECT_THROW(RenameFile(from, to), FileError);
+  EXPECT_TRUE(refusals[9]->Struck());
+  EXPECT_FALSE(refusals[10]->Struck());
+  refusals.clear();
+
+  const auto full = Refusal(1, ENOSPC);
+  const auto later = Refusal(2);
+  EXPECT_THROW(RenameFile(from, to), FileError);
+  EXPECT_FALSE(later->Struck());
+  EXPECT_EQ(ReadFile(to), "old");
+  EXPECT_EQ(ReadFile(from), "new");
+}
+
+TEST_F(BusyRename, TheFileIsPutInPlaceOnceAnotherProgramLetsTheOldOneGo) {
+  // Held without letting it be replaced, as a sync client reading it does.
+  UniqueHandle holder = OtherProgramsHandle(to, GENERIC_READ, FILE_SHARE_READ);
+  ASSERT_TRUE(holder.IsOpen());
+  std::thread letGo([&holder] {
+    ::Sleep(200);
+    holder.Reset(INVALID_HANDLE_VALUE);
+  });
+  EXPECT_NO_THROW(RenameFile(from, to));
+  letGo.join();
+  EXPECT_EQ(ReadFile(to), "new");
+}
+
+TEST(WindowsFiles, TheSystemsErrorsHaveTheirErrnoValues) {
+  const struct {
+    DWORD error;
+    int errorNumber;
+  } cases[] = {{ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+               {ERROR_NOT_READY, ENODEV},
+               {ERROR_DEVICE_NOT_CONNECTED, ENODEV},
+               {ERROR_OPERATION_ABORTED, EINTR},
+               {ERROR_FILE_TOO_LARGE, EFBIG},
+               {ERROR_SHARING_VIOLATION, EACCES}};
+  for (const auto& c : cases) EXPECT_EQ(ErrnoOf(c.error), c.errorNumber) << c.error;
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <ostream>
 #include <vector>
 
+#include "handed_paths.h"
 #include "platform/files.h"
+#include "platform/new_directory.h"
+#include "platform/path_text.h"
 #include "temp_dir.h"
 #include "window_test.h"
 
@@ -228,21 +231,33 @@ TEST_F(DroppedFilesTest, WithoutCopyTheClipboardIsLeftAloneAlsoForTheSameFileTwi
   EXPECT_TRUE(desktop.ClipboardTexts.isEmpty());
 }
 
-TEST_F(DroppedFilesTest, ALongPathArrivesWhole) {
+TEST_F(DroppedFilesTest, ALongPathArrivesWholeAndReachesTheSystemInItsLongForm) {
+  // Made with the platform's calls, which take such a path on every system (Wine takes any).
   std::string folder = dir.Path();
   for (char name : {'a', 'b', 'c'}) {
     folder += '/' + std::string(120, name);
-    CreateDirectories(folder);
+    ASSERT_TRUE(CreateNewDirectory(folder));
   }
   const std::string path = folder + "/file";
-  WriteFile(path, "abc");
+  File file = File::CreateNew(path);
+  file.Write("abc", 3);
+  file.Close();
   window->SpeedButton3Click();
+  HandedPaths handedPaths;
 
   ASSERT_TRUE(DragAndDrop(window->edt_path, *FileDrag({path})));
 
   EXPECT_GT(path.size(), 360u);
   EXPECT_EQ(window->edt_path->text(), Shown(path));
   EXPECT_EQ(window->edt_Result->text(), QString::fromUtf8(kAbcChecksum));
+  // Only Windows converts paths for its calls, and beyond 260 characters it must.
+  const std::vector<std::string> handed = handedPaths.Paths();
+  if (kPathSeparator == '\\') {
+    EXPECT_FALSE(handed.empty());
+  }
+  for (const std::string& systemPath : handed) {
+    EXPECT_TRUE(systemPath.starts_with("\\\\?\\")) << systemPath;
+  }
 }
 
 TEST_F(DroppedFilesTest, AFolderOrAMissingFileShowsTheErrorAndNoChecksum) {

@@ -3,8 +3,9 @@
 # Wine prefix, an X server with a window manager. Checks the window's title, client size and
 # Chinese texts; splits a file, joins the pieces and digests the file through the window, the
 # file's name outside any one code page, and holds the results against GNU split, cmp and md5sum;
-# splits again from the keyboard alone; asks the window manager to maximise the fixed window; ends
-# the program with the window's close box. Every wait is bounded.
+# splits again from the keyboard alone; asks the window manager to maximise the fixed window;
+# splits and joins again more than 300 characters deep; ends the program with the window's close
+# box. Every wait is bounded.
 #   window_test.sh ZIP WORK_FOLDER     (the work folder is made anew; screenshots are left there)
 set -euo pipefail
 zip=$1
@@ -185,6 +186,31 @@ import -window root "$work/after-maximise.png"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
 [ "$geometry" = 452x329 ] || fail "after a maximise request the client area is $geometry"
 echo "maximise: not offered, and a request leaves the window at 452 x 329"
+
+# Long paths: a source and a destination more than 300 characters deep, split, and the pieces
+# joined from there. The joined file is named within 260 characters: the system's save dialog
+# takes no longer name (Wine's overruns a buffer of that size).
+deep_folder=$(printf 'a%.0s' {1..150})\\$(printf 'b%.0s' {1..150})
+deep=$data/${deep_folder//\\//}
+mkdir -p "$deep/out"
+head -c $((3 * 1024 * 1024 + 5)) /dev/urandom >"$deep/source.bin"
+windows_deep="C:\\data\\$deep_folder"
+[ ${#windows_deep} -gt 300 ] || fail "long paths: the folder is only ${#windows_deep} characters long"
+at 33 73
+at 269 85 && paste_text "$windows_deep\\source.bin"
+at 269 112 && paste_text "$windows_deep\\out"
+at 195 258
+confirm_box long-split
+long_results=("$deep"/out/result*)
+[ "$(ls "${long_results[0]}")" = $'Part01\nPart02' ] \
+  || fail "long paths: the pieces are $(ls "${long_results[0]}" | tr '\n' ' ')"
+at 33 107
+at 268 69 && paste_text "$windows_deep\\out\\$(basename "${long_results[0]}")" && xdotool key Return
+at 196 294
+in_dialog "C:\\data\\joined-long.bin"
+confirm_box long-join
+cmp "$deep/source.bin" "$data/joined-long.bin" || fail "long paths: the joined file differs"
+echo "long paths: split into a folder and joined from one more than 300 characters deep (cmp)"
 
 import -window "$window" "$work/window.png"
 # The close box, which the window manager draws at its frame's top right corner. (xdotool
