@@ -1,9 +1,9 @@
 // The window program: the application object, the main window and the message loop.
 #include <clocale>
 
-#include "ui/application.h"
-#include "ui/main_form.h"
-#include "ui/qt_desktop.h"
+#include "ui/desktop/application.h"
+#include "ui/desktop/qt_desktop.h"
+#include "ui/window/main_form.h"
 
 int main(int argc, char** argv) {
   // Qt does the same on Unix and leaves LC_NUMERIC alone; done here too so that the engines'

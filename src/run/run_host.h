@@ -44,7 +44,7 @@ class RunHost {
   virtual void ClearStatus() = 0;
   virtual void SetStartEnabled(bool enabled) = 0;
   // Handles pending user input; a stop request sets the run's stop flag from here. (The window's
-  // checksum, which cannot be stopped, holds input back instead: ui/digest_pump.h.)
+  // checksum, which cannot be stopped, holds input back instead: ui/window/digest_pump.h.)
   virtual void PumpMessages() = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/error_display.h"
+#include "ui/desktop/error_display.h"
 
 #include <gtest/gtest.h>
 

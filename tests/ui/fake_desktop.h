@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "ui/desktop.h"
+#include "ui/desktop/desktop.h"
 
 namespace parvenel::test_support {
 

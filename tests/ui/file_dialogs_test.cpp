@@ -1,4 +1,4 @@
-#include "ui/file_dialogs.h"
+#include "ui/desktop/file_dialogs.h"
 
 #include <QDate>
 #include <QDir>

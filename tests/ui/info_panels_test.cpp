@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "ui/maker_details.h"
+#include "ui/window/maker_details.h"
 #include "window_test.h"
 
 namespace parvenel::test_support {

@@ -1,4 +1,4 @@
-#include "ui/main_form.h"
+#include "ui/window/main_form.h"
 
 #include <QApplication>
 #include <QDate>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "run/silent_abort.h"
-#include "ui/handler.h"
+#include "ui/widgets/handler.h"
 #include "window_test.h"
 
 namespace parvenel::test_support {

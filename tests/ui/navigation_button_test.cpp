@@ -1,4 +1,4 @@
-#include "ui/navigation_button.h"
+#include "ui/widgets/navigation_button.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QStyleFactory>
 #include <memory>
 
-#include "ui/controls.h"
+#include "ui/widgets/controls.h"
 
 namespace parvenel::ui {
 namespace {

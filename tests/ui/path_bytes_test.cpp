@@ -1,4 +1,4 @@
-#include "ui/path_bytes.h"
+#include "ui/names/path_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The window's pictures on a screen with two pixels per point: every picture has a variant drawn
 // for it, and the window shows those variants rather than scaled-up ones.
-#include "ui/pictures.h"
+#include "ui/window/pictures.h"
 
 #include <QAbstractButton>
 #include <QDirIterator>

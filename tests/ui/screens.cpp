@@ -3,9 +3,9 @@
 #include <QDir>
 #include <cstdio>
 
-#include "ui/application.h"
-#include "ui/main_form.h"
-#include "ui/qt_desktop.h"
+#include "ui/desktop/application.h"
+#include "ui/desktop/qt_desktop.h"
+#include "ui/window/main_form.h"
 
 int main(int argc, char** argv) {
   parvenel::ui::QtDesktop desktop;

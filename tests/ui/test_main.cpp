@@ -5,7 +5,7 @@
 #include <clocale>
 
 #include "fake_desktop.h"
-#include "ui/application.h"
+#include "ui/desktop/application.h"
 
 #ifdef PARVENEL_LSAN_OPTIONS
 // Read by LeakSanitizer before main(); tests/ui/CMakeLists.txt says why.

@@ -1,4 +1,4 @@
-#include "ui/window_run_host.h"
+#include "ui/window/window_run_host.h"
 
 #include <optional>
 

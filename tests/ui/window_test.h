@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "fake_desktop.h"
-#include "ui/application.h"
-#include "ui/main_form.h"
+#include "ui/desktop/application.h"
+#include "ui/window/main_form.h"
 
 // Names made of bytes in no known encoding are POSIX's: on Windows every name is UTF-16.
 #ifdef _WIN32

@@ -14,7 +14,7 @@
 #include "draw_icon.h"
 #include "icon_file.h"
 #include "palette.h"
-#include "ui/pictures.h"
+#include "ui/window/pictures.h"
 
 namespace {
 

@@ -1,7 +1,0 @@
-#include "ui/gb18030_text.h"
-
-namespace parvenel::ui {
-
-std::optional<std::string> Gb18030ToUtf8(std::string_view) { return std::nullopt; }
-
-}  // namespace parvenel::ui
