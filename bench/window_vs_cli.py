@@ -177,7 +177,7 @@ def main():
     try:
         session.start()
         bench = Bench(build)
-        print(f"{os.cpu_count()} cores, load before: {os.getloadavg()[0]:.2f}; "
+        print(f"{len(os.sched_getaffinity(0))} cores, load before: {os.getloadavg()[0]:.2f}; "
               f"to the disk of {bench.work}", flush=True)
 
         def pieces_are_the_source():
