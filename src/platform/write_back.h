@@ -26,9 +26,9 @@ class WriteBack {
     kDrop,  // leave it, so that a large file does not push everyone else's out of memory
   };
 
-  // Linux: bytes written past this, and not yet on the disk, are waited for. Deep enough to keep
-  // the disk's queue full, small enough to bound what the system holds dirty.
-  static constexpr int64_t kInFlightBytes = 32 * 1024 * 1024;
+  // Linux: bytes written past this, and not yet on the disk, are waited for. Deep enough that the
+  // copy seldom waits; splits with 8, 24 and 32 MiB in flight measured slower.
+  static constexpr int64_t kInFlightBytes = 16 * 1024 * 1024;
   // Windows: bytes written since the last flush that make the next one.
   static constexpr int64_t kFlushBytes = 4 * 1024 * 1024;
 
