@@ -19,7 +19,7 @@ namespace parvenel {
 class PieceFiles {
  public:
   static constexpr int64_t kInFlightBytes = WriteBack::kInFlightBytes;
-  static constexpr int64_t kBatchBytes = 64 * 1024 * 1024;
+  static constexpr int64_t kBatchBytes = 4 * kInFlightBytes;
   static constexpr int kMostWaiting = 64;
 
   // Creates the next piece, a file that must not exist yet, and makes it the current one.
