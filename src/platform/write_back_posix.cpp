@@ -45,11 +45,6 @@ bool SyncfsReportsErrors() {
   return reports;
 }
 
-// Drops the bytes from `offset` to the end of the file, which is on the disk, from the page cache.
-void DropFrom(const File& file, int64_t offset) {
-  ::posix_fadvise(Fd(file), offset, 0, POSIX_FADV_DONTNEED);
-}
-
 }  // namespace
 
 bool SyncFileSystem(const File& file) {
@@ -88,15 +83,14 @@ void WriteBack::SettleUpTo(int64_t end) {
   settled_ = end;
 }
 
-// The waits for the write-back dropped what they waited for: only the rest is left to drop.
 void WriteBack::Finish() {
   file_->Sync();
-  if (follows_ && drop_ && settled_ < written_) DropFrom(*file_, settled_);
+  if (follows_ && drop_) ::posix_fadvise(Fd(*file_), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 void WriteBack::FinishSynced() {
   faults::SyncWatched(file_->Path(), [] {});
-  if (follows_ && drop_ && settled_ < written_) DropFrom(*file_, settled_);
+  if (follows_ && drop_) ::posix_fadvise(Fd(*file_), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 }  // namespace parvenel
