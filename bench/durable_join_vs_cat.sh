@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
 # A join whose output must be on the disk when it ends: `parvenel-cli join --pieces`, which syncs
 # the output before it takes its name and the folder after, against `cat` into the output followed
-# by `sync`, interleaved in rounds, with ten cached 100 MiB pieces: into a new output, and over an
-# existing output of the same size. Prints the median time ratio ours/peer with its min-max.
+# by `sync`, interleaved in rounds, with cached pieces of 1 MiB, 16 MiB and 100 MiB (of a 1 GiB
+# file) and of 1 GiB (of a 2 GiB file): into a new output, and over an existing output of the same
+# size. Prints each side's median time, the median ratio ours/peer with its min-max, and the peak
+# of Dirty + Writeback in /proc/meminfo during the runs.
 # Usage: bench/durable_join_vs_cat.sh [PARVENEL_CLI] (default build/src/cli/parvenel-cli);
-# ROUNDS=N. Needs about 4 GB free below ${TMPDIR:-/tmp}.
+# ROUNDS=N; SIZES="1 16 100 1024" (piece sizes in MiB, any of these). Needs about 12 GB free below
+# ${TMPDIR:-/tmp}.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-bench_begin durable-join 7 "${1:-}"
+bench_begin durable-join 5 "${1:-}"
 mib=$((1024 * 1024))
 gib=$((1024 * mib))
 
-pieces=()
-for i in 01 02 03 04 05 06 07 08 09 10; do
-  head -c $((100 * mib)) /dev/urandom >"$work/Part$i"
-  pieces+=("$work/Part$i")
-done
-output_bytes=$((10 * 100 * mib))
-cat "${pieces[@]}" >"$work/joined"
+head -c "$gib" /dev/urandom >"$work/joined-1g"
+cat "$work/joined-1g" "$work/joined-1g" >"$work/joined-2g"
 
 # prepare_output: no output, or one of the joined size (on the disk, and cached as a file just
 # written and read would be) when `existing` is set; the pieces cached, nothing left dirty, and
@@ -25,39 +23,42 @@ cat "${pieces[@]}" >"$work/joined"
 prepare_output() {
   rm -f "$work/out"
   if [ -n "$existing" ]; then
-    cp "$work/joined" "$work/out"
+    cp "$joined" "$work/out"
     cat "$work/out" >/dev/null
   fi
   sync
   cat "${pieces[@]}" >/dev/null
-  touch_memory $((output_bytes + 2 * gib))
-}
-
-cat_synced() {
-  local out=$1
-  shift
-  cat "$@" >"$out" && sync
+  touch_memory $(($(stat -c %s "$joined") + 2 * gib))
 }
 
 our_join() {
   prepare_output
-  wall_ns "$cli" join --output "$work/out" --pieces "${pieces[@]}"
+  wall_ns_dirty "$cli" join --output "$work/out" --pieces "${pieces[@]}"
 }
 cat_join() {
   prepare_output
-  wall_ns cat_synced "$work/out" "${pieces[@]}"
+  wall_ns_dirty sh -c 'out=$1; shift; cat "$@" >"$out" && sync' sh "$work/out" "${pieces[@]}"
 }
 
-existing=""
-"$cli" join --output "$work/out" --pieces "${pieces[@]}" >/dev/null
-if ! cmp -s "$work/joined" "$work/out"; then
-  echo "parvenel-cli did not join the pieces as cat does" >&2
-  exit 1
-fi
-
-echo "join of 10 x 100 MiB cached pieces, to the disk of ${TMPDIR:-/tmp}"
-interleave our_join cat_join
-summarize "into a new output" "parvenel-cli" "cat && sync"
-existing=yes
-interleave our_join cat_join
-summarize "over an existing output of the same size" "parvenel-cli" "cat && sync"
+echo "$(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg); to the disk of ${TMPDIR:-/tmp}"
+for piece_mib in ${SIZES:-1 16 100 1024}; do
+  joined=$work/joined-1g
+  [ "$piece_mib" -ge 1024 ] && joined=$work/joined-2g
+  rm -rf "$work/pieces" && mkdir "$work/pieces"
+  split -b $((piece_mib * mib)) -d -a 5 "$joined" "$work/pieces/Part"
+  pieces=("$work/pieces"/Part*)
+  existing=""
+  rm -f "$work/out"
+  "$cli" join --output "$work/out" --pieces "${pieces[@]}" >/dev/null
+  if ! cmp -s "$joined" "$work/out"; then
+    echo "parvenel-cli did not join the pieces as cat does" >&2
+    exit 1
+  fi
+  label="${#pieces[@]} cached pieces of $piece_mib MiB"
+  interleave our_join cat_join
+  summarize "$label, into a new output" "parvenel-cli" "cat && sync"
+  existing=yes
+  interleave our_join cat_join
+  summarize "$label, over an existing output of the same size" "parvenel-cli" "cat && sync"
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -25,13 +25,18 @@ extern "C" void OnStopSignal(int signal) {
 
 // Without SA_RESTART a stop cuts short the system call that waits (an open() or a read() of a
 // FIFO without a writer, a write() to one that nobody reads), which then fails with EINTR, so
-// that the run sees the stop instead of waiting on.
+// that the run sees the stop instead of waiting on. A signal that the caller chose to ignore
+// (nohup, a script's background job) stays ignored.
 void CatchStopSignals() {
   struct sigaction action = {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  for (const int signal : kStopSignals) ::sigaction(signal, &action, nullptr);
+  for (const int signal : kStopSignals) {
+    struct sigaction inherited;
+    if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Write-back while a file is being written: each step's bytes start on their way to the disk at
-// once, and the writer waits for those a few steps back, so that the memory held dirty stays
-// bounded whatever the file's size and the run's progress follows the disk. Windows, whose cache
-// bounds its dirty pages itself, leaves it all to the system.
+// Write-back while a file is being written, so that the memory held dirty stays bounded whatever
+// the file's size, the run's progress follows the disk, and the file's final sync has little
+// left to wait for. On Linux each step's bytes start on their way to the disk at once, and the
+// writer waits only for those a few steps back. Windows has no call that starts a write-back
+// without waiting for it: there the file is flushed whenever kFlushBytes wait, which a slow stick
+// writes in about a second, so that a window that runs it between its pumps keeps answering.
 #pragma once
 
 #include <cstdint>
@@ -24,28 +26,34 @@ class WriteBack {
     kDrop,  // leave it, so that a large file does not push everyone else's out of memory
   };
 
-  // Bytes written past this, and not yet on the disk, are waited for.
+  // Linux: bytes written past this, and not yet on the disk, are waited for. Deep enough that the
+  // copy seldom waits; splits with 8, 24 and 32 MiB in flight measured slower.
   static constexpr int64_t kInFlightBytes = 16 * 1024 * 1024;
+  // Windows: bytes written since the last flush that make the next one.
+  static constexpr int64_t kFlushBytes = 4 * 1024 * 1024;
 
   // Follows nothing, until a followed one is assigned.
   WriteBack() = default;
   // Follows `file`, which is written from its start on and outlives this. Files that the system
-  // writes without a page cache of theirs (pipes, terminals) are left alone.
+  // writes without a cache of theirs (pipes, terminals, devices) are left alone.
   WriteBack(File& file, Cache cache);
 
   // After `bytes` more were written at the file's end: starts their write-back, and waits until
-  // all but the last kInFlightBytes are on the disk. A failure raises FileError naming the file.
+  // all but the last kInFlightBytes are on the disk (Windows: flushes the file once kFlushBytes
+  // wait). A failure raises FileError naming the file; the fault seam sees the wait as a sync.
   void Wrote(int64_t bytes);
+  // Waits until every byte written is on the disk, as Wrote waits for the older ones.
+  void Settle();
   // Syncs the file (File::Sync) and, with kDrop, drops all of it from the page cache.
   void Finish();
   // The same for a file that SyncFileSystem put on the disk since it was opened: its sync is
   // only what the fault seam and its watches see.
   void FinishSynced();
-  // The bytes whose write-back was started and not yet waited for.
+  // The bytes written and not yet waited for.
   int64_t Unsettled() const { return written_ - settled_; }
 
  private:
-  void Settle(int64_t end);
+  void SettleUpTo(int64_t end);
 
   File* file_ = nullptr;
   bool follows_ = false;  // false for a file left alone

@@ -63,10 +63,16 @@ void WriteBack::Wrote(int64_t bytes) {
     return;
   }
   written_ += bytes;
-  if (written_ - settled_ > kInFlightBytes) Settle(written_ - kInFlightBytes);
+  if (written_ - settled_ > kInFlightBytes) SettleUpTo(written_ - kInFlightBytes);
 }
 
-void WriteBack::Settle(int64_t end) {
+void WriteBack::Settle() {
+  if (follows_ && settled_ < written_) SettleUpTo(written_);
+}
+
+void WriteBack::SettleUpTo(int64_t end) {
+  if (faults::Armed()) [[unlikely]]
+    faults::StrikeIfDue(FileOperation::kSync, file_->Path());
   // Waiting reports the write-back's errors, once: they are the file's loss, never retried.
   constexpr unsigned kWaitForAll =
       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;

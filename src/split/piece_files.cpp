@@ -14,6 +14,18 @@ File& PieceFiles::Create(const std::string& path) {
 void PieceFiles::Wrote(int64_t bytes) {
   pieces_.back().OutputWriteBack.Wrote(bytes);
   written_ += bytes;
+  SettleOldest();
+}
+
+void PieceFiles::SettleOldest() {
+  int64_t unsettled = 0;
+  for (const Piece& piece : pieces_) unsettled += piece.OutputWriteBack.Unsettled();
+  // The current piece, the newest, keeps its own within the bound.
+  for (Piece& piece : pieces_) {
+    if (unsettled <= kInFlightBytes) break;
+    unsettled -= piece.OutputWriteBack.Unsettled();
+    piece.OutputWriteBack.Settle();
+  }
 }
 
 void PieceFiles::FinishCurrent() {

@@ -1,9 +1,10 @@
 // The open pieces of a split: the one being written, and those complete but not yet known to be
-// on the disk. A complete piece is synced once kInFlightBytes more were written after it, or
-// when kMostWaiting pieces wait: by then the disk has written it, or nearly, and the sync costs
-// little. Several small pieces wait for kBatchBytes instead, and then one sync of the whole file
-// system puts them all on the disk at once, where the system can say that it did, instead of
-// one commit of the journal each.
+// on the disk. The write-back of all of them together is kept within kInFlightBytes, the oldest
+// waited for first, so that a run of small pieces holds no more in flight than one large one. A
+// complete piece is synced once kInFlightBytes more were written after it, or when kMostWaiting
+// pieces wait: by then the disk has written it, and the sync costs little. Several small pieces
+// wait for kBatchBytes instead, and then one sync of the whole file system puts them all on the
+// disk at once, where the system can say that it did, instead of one commit of the journal each.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,8 @@ class PieceFiles {
   bool HasCurrent() const { return hasCurrent_; }
   // The current piece.
   File& Current() { return pieces_.back().Output; }
-  // After `bytes` more were written to the current piece: see WriteBack::Wrote.
+  // After `bytes` more were written to the current piece: see WriteBack::Wrote, for all the
+  // pieces' bytes at once.
   void Wrote(int64_t bytes);
   // The current piece is complete: it waits for its sync.
   void FinishCurrent();
@@ -49,6 +51,7 @@ class PieceFiles {
 
   int Waiting() const { return static_cast<int>(pieces_.size()) - (hasCurrent_ ? 1 : 0); }
   bool OldestIsDue() const;
+  void SettleOldest();
   void CloseFront();
 
   std::deque<Piece> pieces_;  // the waiting ones, oldest first, then the current one

@@ -241,7 +241,13 @@ class WaitingCli {
   }
   // Sends the signal; the ending as EndingWithin10s gives it.
   std::optional<int> Stop(int signal) {
-    ::kill(process_, signal);
+    Signal(signal);
+    return End();
+  }
+  // Sends the signal and returns kill()'s result, without waiting.
+  int Signal(int signal) const { return ::kill(process_, signal); }
+  // The ending as EndingWithin10s gives it.
+  std::optional<int> End() {
     ended_ = true;
     return EndingWithin10s(process_);
   }
@@ -310,6 +316,45 @@ TEST_F(StopWaitingCli, AStopEndsAJoinThatWritesToAFifoNobodyReads) {
   EXPECT_EQ(cli.Stop(SIGINT), 130);
   EXPECT_EQ(cli.Err(), "");
   ::close(reader);
+}
+
+// Until destruction, this process ignores `signal`, and so do the programs it starts.
+class ScopedIgnoredSignal {
+ public:
+  explicit ScopedIgnoredSignal(int signal) : signal_(signal) {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    EXPECT_EQ(::sigaction(signal_, &ignore, &kept_), 0);
+  }
+  ~ScopedIgnoredSignal() { ::sigaction(signal_, &kept_, nullptr); }
+  ScopedIgnoredSignal(const ScopedIgnoredSignal&) = delete;
+  ScopedIgnoredSignal& operator=(const ScopedIgnoredSignal&) = delete;
+
+ private:
+  int signal_;
+  struct sigaction kept_;
+};
+
+TEST_F(StopWaitingCli, ASignalIgnoredByTheCallerStaysIgnored) {
+  const std::string piece = ReadFile(dir / "pieces/Part01");
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    std::optional<WaitingCli> cli;
+    {
+      const ScopedIgnoredSignal ignored(signal);
+      cli.emplace(std::vector<std::string>{"join", "--output", fifo, dir / "pieces"});
+    }
+    // Waiting for a reader of its output when the signal comes, as a stop would find it.
+    ASSERT_TRUE(cli->WaitsIn(SYS_openat));
+    ASSERT_EQ(cli->Signal(signal), 0);
+    std::this_thread::sleep_for(100ms);
+    // Still waiting, not stopped: then a reader lets it go on to its end.
+    ASSERT_TRUE(cli->WaitsIn(SYS_openat));
+    EXPECT_TRUE(ReadFile(fifo) == piece);
+    EXPECT_EQ(cli->End(), 0);
+    EXPECT_EQ(cli->Err(), "");
+  }
 }
 
 TEST_F(StopWaitingCli, AStopEndsACheckThatWritesItsLinesToAFifoNobodyReads) {

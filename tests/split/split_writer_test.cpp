@@ -11,6 +11,7 @@
 #include "platform/file_faults.h"
 #include "platform/files.h"
 #include "recording_run_host.h"
+#include "split/piece_files.h"
 #include "temp_dir.h"
 
 namespace parvenel {
@@ -107,6 +108,23 @@ TEST_F(SplitFileTest, CutsPiecesInFourMebibyteSteps) {
   EXPECT_EQ(host.Events,
             (std::vector<std::string>{"maximum 3", "position 0", "show", "clear status", "step",
                                       "step", "step", "hide"}));
+}
+
+// The disk is waited for over all the open pieces together: small pieces, each far within the
+// bound alone, are waited for oldest first once their sum passes it, before their own syncs.
+TEST_F(SplitFileTest, TheBytesInFlightAreBoundedOverAllThePiecesAtOnce) {
+  SplitPlan plan = Plan(48 * kMiB, kMiB);
+  const ScopedFileFault fault(FileOperation::kSync, FaultTarget::EndingWith("/Part01"));
+  try {
+    SplitFile(std::move(plan), dir / "out/", state, host);
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_TRUE(error.Path().ends_with("/Part01")) << error.what();
+  }
+  EXPECT_TRUE(fault.Struck());
+  EXPECT_GE(host.BytesDone, PieceFiles::kInFlightBytes - kMiB);
+  EXPECT_LE(host.BytesDone, PieceFiles::kInFlightBytes);
+  EXPECT_EQ(host.ProgressPosition, 0);
 }
 
 TEST_F(SplitFileTest, AnExactMultipleMakesNoExtraPiece) {
