@@ -1,7 +1,7 @@
 #include "md5/md5_lanes.h"
 
-#include "md5/md5_compress.h"
-#include "md5/md5_lane_kernels.h"
+#include "md5/md5_compress_internal.h"
+#include "md5/md5_lane_kernels_internal.h"
 
 namespace parvenel {
 

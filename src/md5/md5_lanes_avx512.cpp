@@ -1,8 +1,8 @@
 // Compiled with -mavx512f alone: nothing here may run before the dispatch has seen AVX-512F.
 #include <immintrin.h>
 
-#include "md5/md5_lane_kernels.h"
-#include "md5/md5_lane_rounds.h"
+#include "md5/md5_lane_kernels_internal.h"
+#include "md5/md5_lane_rounds_internal.h"
 
 namespace parvenel::md5_lanes {
 
