@@ -24,8 +24,9 @@ struct Avx512 {
   // indexed by b, c, d as 0xF0, 0xCC, 0xAA.
   template <int kRound>
   static Vector AddLate(Vector sum, Vector b, Vector c, Vector d) {
-    constexpr int kTruthTable[4] = {0xCA, 0xE4, 0x96, 0x39};
-    return Add(sum, _mm512_ternarylogic_epi32(b, c, d, kTruthTable[kRound]));
+    constexpr int kTruthTables[4] = {0xCA, 0xE4, 0x96, 0x39};
+    constexpr int kTruthTable = kTruthTables[kRound];
+    return Add(sum, _mm512_ternarylogic_epi32(b, c, d, kTruthTable));
   }
   template <int kBits>
   static Vector RotateLeft(Vector x) {
