@@ -1,6 +1,7 @@
 // Md5Feed and every lane kernel this CPU runs beside OpenSSL's MD5 on the same bytes, in bytes per
-// second of one core and core cycles per byte. Run with --benchmark_repetitions=N
-// --benchmark_enable_random_interleaving=true and compare the medians, never absolute figures
+// second of one core and core cycles per byte, then a table of the medians over the repetitions
+// with each one's ratio to the scalar code on the same bytes. Run with --benchmark_repetitions=N
+// --benchmark_enable_random_interleaving=true and compare the ratios, never absolute figures
 // across runs.
 
 // MD5_Update is deprecated in OpenSSL 3 in favour of EVP, but it is the shortest path into the
@@ -12,8 +13,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "md5/md5.h"
@@ -36,8 +40,10 @@ double ThreadCpuSeconds() {
 }
 
 // The core's clock rate, from a chain of dependent additions that take one cycle each. The TSC
-// would not do: it ticks at a fixed rate whatever the core's own clock is doing. Best of a few
-// tries, timed in CPU time like the benchmarks themselves.
+// would not do: it ticks at a fixed rate whatever the core's own clock is doing. The addend is a
+// register: some cores (Intel's since Golden Cove) fold additions of immediates into the renaming
+// and run such a chain several a cycle. Best of a few tries, timed in CPU time like the
+// benchmarks themselves.
 double CoreCyclesPerSecond() {
 #if defined(__x86_64__)
   constexpr int kLoops = 1'000'000;
@@ -45,9 +51,10 @@ double CoreCyclesPerSecond() {
   double best = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
     uint64_t chain = 0;
+    const uint64_t one = 1;
     const double start = ThreadCpuSeconds();
     for (int i = 0; i < kLoops; ++i) {
-      asm volatile(".rept 200\n\taddq $1, %0\n\t.endr" : "+r"(chain));
+      asm volatile(".rept 200\n\taddq %1, %0\n\t.endr" : "+r"(chain) : "r"(one));
     }
     best = std::max(best, kLoops * kAddsPerLoop / (ThreadCpuSeconds() - start));
   }
@@ -94,25 +101,29 @@ void BM_OpenSslMd5Update(benchmark::State& state) {
   Report(state, size);
 }
 
-// Every lane full, each with its own 256 KiB of bytes (together beyond the core's own caches, as a
-// program's read buffers are), folded in the slices a program hashing files would use.
+// Every lane full, each with its own bytes (16 KiB: all in the core's own caches; 256 KiB: together
+// beyond them, as a program's read buffers are), folded in the slices a program hashing files
+// would use. The second argument is the gap between one lane's bytes and the next: 0 leaves every
+// lane's block at the same offset of a page, as buffers of whole pages do; 64 staggers them by a
+// cache line.
 void BM_Md5Lanes(benchmark::State& state, const parvenel::Md5LaneKernel* kernel) {
-  constexpr size_t kBytesPerLane = 256 << 10;
-  constexpr size_t kSliceBlocks = 1024;
-  const std::vector<uint8_t> buffer = RandomBuffer(kBytesPerLane * kernel->Lanes);
+  const size_t bytesPerLane = static_cast<size_t>(state.range(0));
+  const size_t stride = bytesPerLane + static_cast<size_t>(state.range(1));
+  const size_t sliceBlocks = std::min<size_t>(1024, bytesPerLane / 64);
+  const std::vector<uint8_t> buffer = RandomBuffer(stride * kernel->Lanes);
   std::vector<parvenel::Md5State> states(kernel->Lanes);
   for (parvenel::Md5State& md5 : states) parvenel::Md5Start(md5);
   std::vector<parvenel::Md5Lane> lanes(kernel->Lanes);
   for (auto _ : state) {
-    for (size_t done = 0; done < kBytesPerLane; done += 64 * kSliceBlocks) {
+    for (size_t done = 0; done < bytesPerLane; done += 64 * sliceBlocks) {
       for (size_t lane = 0; lane < lanes.size(); ++lane) {
-        lanes[lane] = {&states[lane], buffer.data() + lane * kBytesPerLane + done};
+        lanes[lane] = {&states[lane], buffer.data() + lane * stride + done};
       }
-      parvenel::Md5FeedLanes(*kernel, lanes, kSliceBlocks);
+      parvenel::Md5FeedLanes(*kernel, lanes, sliceBlocks);
     }
     benchmark::DoNotOptimize(states.data());
   }
-  Report(state, kBytesPerLane * kernel->Lanes);
+  Report(state, bytesPerLane * kernel->Lanes);
 }
 
 BENCHMARK(BM_Md5Feed)->Arg(64)->Arg(4 << 10)->Arg(1 << 20);
@@ -122,9 +133,57 @@ void RegisterLaneBenchmarks() {
   static const parvenel::Md5Kernels kernels;
   for (const parvenel::Md5LaneKernel& kernel : kernels.All()) {
     benchmark::RegisterBenchmark((std::string("BM_Md5Lanes/") + kernel.Name).c_str(), BM_Md5Lanes,
-                                 &kernel);
+                                 &kernel)
+        ->ArgsProduct({{16 << 10, 256 << 10}, {0, 64}});
   }
 }
+
+// The usual lines, then for each benchmark the median of its repetitions' bytes per second (with
+// the least and the most), the cycles per byte of that median, and its ratio to the median of the
+// scalar code on the same bytes: Md5Feed for OpenSSL, the scalar kernel for the lanes.
+class RatioTable : public benchmark::ConsoleReporter {
+ public:
+  RatioTable() : ConsoleReporter(OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      rates_[run.run_name.function_name + "/" + run.run_name.args].push_back(
+          run.counters.at("bytes_per_second").value);
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-28s %10s %21s %8s %9s\n", "median of repetitions", "GB/s", "(least, most)",
+                "c/byte", "x scalar");
+    for (const auto& [name, rates] : rates_) {
+      const double median = Median(rates);
+      const auto scalar = rates_.find(ScalarPeer(name));
+      const double ratio = scalar == rates_.end() ? 0 : median / Median(scalar->second);
+      std::printf("%-28s %10.3f  (%8.3f, %8.3f) %8.3f %8.2fx\n", name.c_str(), median / 1e9,
+                  *std::min_element(rates.begin(), rates.end()) / 1e9,
+                  *std::max_element(rates.begin(), rates.end()) / 1e9, kCoreHz / median, ratio);
+    }
+  }
+
+ private:
+  static double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  }
+
+  // "BM_Md5Lanes/avx2/16384/0" -> "BM_Md5Lanes/scalar/16384/0"; "BM_X/4096" -> "BM_Md5Feed/4096".
+  static std::string ScalarPeer(const std::string& name) {
+    constexpr std::string_view kLanes = "BM_Md5Lanes/";
+    if (name.rfind(kLanes, 0) != 0) return "BM_Md5Feed/" + name.substr(name.rfind('/') + 1);
+    return std::string(kLanes) + "scalar" + name.substr(name.find('/', kLanes.size()));
+  }
+
+  std::map<std::string, std::vector<double>> rates_;
+};
 
 }  // namespace
 
@@ -132,7 +191,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RegisterLaneBenchmarks();
   benchmark::AddCustomContext("core_clock_mhz", std::to_string(kCoreHz / 1e6));
-  benchmark::RunSpecifiedBenchmarks();
+  RatioTable table;
+  benchmark::RunSpecifiedBenchmarks(&table);
   benchmark::Shutdown();
   return 0;
 }

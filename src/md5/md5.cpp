@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "md5/md5_compress.h"
+#include "md5/md5_compress_internal.h"
 
 namespace parvenel {
 

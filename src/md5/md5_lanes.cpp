@@ -1,7 +1,9 @@
 #include "md5/md5_lanes.h"
 
-#include "md5/md5_compress.h"
-#include "md5/md5_lane_kernels.h"
+#include <algorithm>
+
+#include "md5/md5_compress_internal.h"
+#include "md5/md5_lane_kernels_internal.h"
 
 namespace parvenel {
 
@@ -30,12 +32,13 @@ Md5CpuFeatures DetectMd5CpuFeatures() {
 Md5Kernels::Md5Kernels(Md5CpuFeatures features) {
   kernels_.push_back({"scalar", 1, 1.0, FoldScalar});
   if (features.Avx2) {
-    kernels_.push_back({"avx2", 8, 2.5, md5_lanes::FoldAvx2});
-    kernels_.push_back({"avx2x2", 16, 2.7, md5_lanes::FoldAvx2Twice});
+    kernels_.push_back({"avx2", 8, 5.9, md5_lanes::FoldAvx2<1>});
+    kernels_.push_back({"avx2x2", 16, 8.7, md5_lanes::FoldAvx2<2>});
+    kernels_.push_back({"avx2x3", 24, 9.4, md5_lanes::FoldAvx2<3>});
   }
   if (features.Avx512f) {
-    kernels_.push_back({"avx512", 16, 6.2, md5_lanes::FoldAvx512});
-    kernels_.push_back({"avx512x2", 32, 9.2, md5_lanes::FoldAvx512Twice});
+    kernels_.push_back({"avx512", 16, 15.1, md5_lanes::FoldAvx512<1>});
+    kernels_.push_back({"avx512x2", 32, 15.8, md5_lanes::FoldAvx512<2>});
   }
 }
 
@@ -54,7 +57,11 @@ const Md5LaneKernel& Md5Kernels::For(size_t streams) const {
   return *best;
 }
 
-size_t Md5Kernels::MaxLanes() const { return kernels_.back().Lanes; }
+size_t Md5Kernels::MaxLanes() const {
+  size_t most = 0;
+  for (const Md5LaneKernel& kernel : kernels_) most = std::max(most, kernel.Lanes);
+  return most;
+}
 
 void Md5FeedLanes(const Md5LaneKernel& kernel, std::span<Md5Lane> lanes, size_t blocks) {
   if (lanes.empty() || blocks == 0) return;

@@ -32,8 +32,10 @@ using Md5FoldFunction = void(uint32_t* const chains[], const uint8_t* const data
 struct Md5LaneKernel {
   const char* Name;
   size_t Lanes;
-  // Bytes hashed per unit of core time with every lane in use, against one scalar stream's 1.0;
-  // measured on an AMD EPYC (Zen 4) with bench/md5_bench.
+  // Bytes hashed per unit of core time with every lane in use, against one scalar stream's 1.0:
+  // the mean of bench/md5_bench's four layouts of the lanes' bytes (in the core's caches or
+  // beyond them, at one offset of a page or staggered) on an Intel Xeon of the Sapphire Rapids
+  // class.
   double Speed;
   Md5FoldFunction* Fold;
 };
@@ -48,8 +50,8 @@ struct Md5Lane {
 // The kernels a CPU can run, and the choice among them for a number of streams.
 class Md5Kernels {
  public:
-  // The scalar kernel always; the AVX2 ones (8 lanes, and two groups of 8) and the AVX-512F ones
-  // (16, and two groups of 16) where `features` allow them.
+  // The scalar kernel always; the AVX2 ones (one, two and three groups of 8 lanes) and the
+  // AVX-512F ones (one and two groups of 16) where `features` allow them.
   explicit Md5Kernels(Md5CpuFeatures features = DetectMd5CpuFeatures());
 
   // The kernel that hashes `streams` streams ready at once in the least core time: the scalar

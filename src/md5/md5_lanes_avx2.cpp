@@ -1,8 +1,8 @@
 // Compiled with -mavx2 alone: nothing here may run before the dispatch has seen AVX2.
 #include <immintrin.h>
 
-#include "md5/md5_lane_kernels.h"
-#include "md5/md5_lane_rounds.h"
+#include "md5/md5_lane_kernels_internal.h"
+#include "md5/md5_lane_rounds_internal.h"
 
 namespace parvenel::md5_lanes {
 
@@ -12,22 +12,32 @@ namespace {
 struct Avx2 {
   using Vector = __m256i;
   static constexpr size_t kLanes = 8;
+  static constexpr const uint32_t* kAddends = kSineLessOneInRoundI.data();
 
   static Vector Add(Vector x, Vector y) { return _mm256_add_epi32(x, y); }
   static Vector Splat(uint32_t value) { return _mm256_set1_epi32(static_cast<int>(value)); }
-  static Vector F(Vector b, Vector c, Vector d) {
-    return _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d)));
+  // F is d ^ (b & (c ^ d)). G's two terms, (c & ~d) + (b & d), never share a bit, so they may be
+  // added, b's last. H is b ^ (c ^ d). I, c ^ (b | ~d), is the complement of c ^ (~b & d), and
+  // adding ~x is subtracting x + 1: the one goes into the constant, and no complement is needed.
+  template <int kRound>
+  static Vector AddEarly(Vector sum, uint32_t addend, Vector c, Vector d) {
+    if constexpr (kRound == 1) {
+      return Add(Add(sum, Splat(addend)), _mm256_andnot_si256(d, c));
+    } else {
+      return Add(sum, Splat(addend));
+    }
   }
-  // The two terms never share a bit, so they may be added, which keeps `b`'s term last.
-  static Vector G(Vector b, Vector c, Vector d) {
-    return _mm256_add_epi32(_mm256_andnot_si256(d, c), _mm256_and_si256(b, d));
-  }
-  static Vector H(Vector b, Vector c, Vector d) {
-    return _mm256_xor_si256(b, _mm256_xor_si256(c, d));
-  }
-  static Vector I(Vector b, Vector c, Vector d) {
-    const Vector notD = _mm256_xor_si256(d, _mm256_set1_epi32(-1));
-    return _mm256_xor_si256(c, _mm256_or_si256(b, notD));
+  template <int kRound>
+  static Vector AddLate(Vector sum, Vector b, Vector c, Vector d) {
+    if constexpr (kRound == 0) {
+      return Add(sum, _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d))));
+    } else if constexpr (kRound == 1) {
+      return Add(sum, _mm256_and_si256(b, d));
+    } else if constexpr (kRound == 2) {
+      return Add(sum, _mm256_xor_si256(b, _mm256_xor_si256(c, d)));
+    } else {
+      return _mm256_sub_epi32(sum, _mm256_xor_si256(c, _mm256_andnot_si256(b, d)));
+    }
   }
   template <int kBits>
   static Vector RotateLeft(Vector x) {
@@ -44,36 +54,36 @@ struct Avx2 {
     _mm256_storeu_si256(reinterpret_cast<Vector*>(values), x);
   }
 
-  // Words `first` to `first + 7` of one block of each of the eight lanes, transposed so that
-  // vector w holds word first + w of every lane.
-  static void LoadEightWords(const uint8_t* const data[], size_t offset, Vector* words) {
-    Vector rows[8];
-    for (int lane = 0; lane < 8; ++lane) {
-      rows[lane] = _mm256_loadu_si256(reinterpret_cast<const Vector*>(data[lane] + offset));
+  // One block of each of the eight lanes, transposed so that vector w holds word w of every
+  // lane. Two lanes' quarters are loaded into the halves of a register (an insertion from memory
+  // runs on any vector port, a shuffle of registers on one), then transposed within each half.
+  [[gnu::always_inline]] static void LoadWords(const uint8_t* const data[], size_t offset,
+                                               Vector (&words)[16]) {
+#pragma GCC unroll 4
+    for (size_t q = 0; q < 4; ++q) {
+      const auto load = [&](size_t lane) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data[lane] + offset + 16 * q));
+      };
+      // Half p of quarters[m] holds quarter q of lane 4p + m.
+      Vector quarters[4];
+#pragma GCC unroll 4
+      for (size_t m = 0; m < 4; ++m) {
+        quarters[m] = _mm256_inserti128_si256(_mm256_castsi128_si256(load(m)), load(m + 4), 1);
+      }
+      TransposeQuarters<Avx2>(quarters, words + 4 * q);
     }
-    Vector quads[8];
-    InterleaveByFours<Avx2>(rows, quads);
-    // The 128-bit halves gathered: word 4h + j takes half h of quads j and 4 + j.
-    for (int j = 0; j < 4; ++j) {
-      words[j] = _mm256_permute2x128_si256(quads[j], quads[4 + j], 0x20);
-      words[4 + j] = _mm256_permute2x128_si256(quads[j], quads[4 + j], 0x31);
-    }
-  }
-
-  static void LoadWords(const uint8_t* const data[], size_t offset, Vector (&words)[16]) {
-    LoadEightWords(data, offset, words);
-    LoadEightWords(data, offset + 32, words + 8);
   }
 };
 
 }  // namespace
 
+template <int kGroups>
 void FoldAvx2(uint32_t* const chains[], const uint8_t* const data[], size_t blocks) {
-  Fold<Avx2, 1>(chains, data, blocks);
+  Fold<Avx2, kGroups>(chains, data, blocks);
 }
 
-void FoldAvx2Twice(uint32_t* const chains[], const uint8_t* const data[], size_t blocks) {
-  Fold<Avx2, 2>(chains, data, blocks);
-}
+template void FoldAvx2<1>(uint32_t* const chains[], const uint8_t* const data[], size_t blocks);
+template void FoldAvx2<2>(uint32_t* const chains[], const uint8_t* const data[], size_t blocks);
+template void FoldAvx2<3>(uint32_t* const chains[], const uint8_t* const data[], size_t blocks);
 
 }  // namespace parvenel::md5_lanes

@@ -74,7 +74,8 @@ TEST_P(Md5LanesTest, FewerStreamsThanLanes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, Md5LanesTest,
-                         ::testing::Values("scalar", "avx2", "avx2x2", "avx512", "avx512x2"),
+                         ::testing::Values("scalar", "avx2", "avx2x2", "avx2x3", "avx512",
+                                           "avx512x2"),
                          [](const auto& info) { return info.param; });
 
 TEST(Md5KernelsTest, WithoutVectorInstructionsEverythingIsScalar) {
@@ -86,13 +87,24 @@ TEST(Md5KernelsTest, WithoutVectorInstructionsEverythingIsScalar) {
   EXPECT_EQ(kernels.MaxLanes(), 1u);
 }
 
-TEST(Md5KernelsTest, OneStreamIsScalarAndManyTakeTheWidest) {
+// One stream goes to the scalar kernel, as many streams as a kernel's lanes to one that leaves
+// none idle, and many to the fastest.
+TEST(Md5KernelsTest, TheChoiceFollowsTheStreamsReady) {
   const Md5Kernels avx2({.Avx2 = true});
-  EXPECT_STREQ(avx2.For(1).Name, "scalar");
-  EXPECT_EQ(avx2.For(64).Lanes, 16u);
   const Md5Kernels avx512({.Avx2 = true, .Avx512f = true});
-  EXPECT_STREQ(avx512.For(1).Name, "scalar");
-  EXPECT_EQ(avx512.For(64).Lanes, 32u);
+  const struct {
+    const Md5Kernels& Kernels;
+    size_t Streams;
+    const char* Expected;
+  } kCases[] = {
+      {avx2, 1, "scalar"},    {avx2, 8, "avx2"},         {avx2, 16, "avx2x2"},
+      {avx2, 100, "avx2x3"},  {avx512, 1, "scalar"},     {avx512, 8, "avx512"},
+      {avx512, 16, "avx512"}, {avx512, 100, "avx512x2"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_STREQ(c.Kernels.For(c.Streams).Name, c.Expected) << c.Streams << " streams";
+  }
+  EXPECT_EQ(avx2.MaxLanes(), 24u);
   EXPECT_EQ(avx512.MaxLanes(), 32u);
 }
 

@@ -4,6 +4,7 @@
 // this template is that file's alone and never stands in for another's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -21,6 +22,14 @@ inline constexpr uint32_t kSine[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
+// kSine less one in the last round's steps, for kernels that subtract the complement of the
+// round's function: adding ~x is subtracting x + 1.
+inline constexpr auto kSineLessOneInRoundI = [] {
+  std::array<uint32_t, 64> addends{};
+  for (int step = 0; step < 64; ++step) addends[step] = kSine[step] - (step >= 48 ? 1 : 0);
+  return addends;
+}();
+
 inline constexpr int kShift[4][4] = {
     {7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
@@ -32,66 +41,79 @@ constexpr int WordOfStep(int step) {
   return (kStart[step / 16] + kStride[step / 16] * i) % 16;
 }
 
-// The first half of turning one block of each lane into vectors of words: `rows[lane]` holds
-// words of one lane; each 128-bit part p of the result `quads[4 * g + j]` holds word 4p + j
-// (of the words in `rows`) of lanes 4g to 4g + 3. `kLanes` is a multiple of 4.
-template <class Ops, size_t kLanes>
-inline void InterleaveByFours(const typename Ops::Vector (&rows)[kLanes],
-                              typename Ops::Vector (&quads)[kLanes]) {
-  for (size_t g = 0; g < kLanes / 4; ++g) {
-    const auto low01 = Ops::UnpackLow32(rows[4 * g], rows[4 * g + 1]);
-    const auto high01 = Ops::UnpackHigh32(rows[4 * g], rows[4 * g + 1]);
-    const auto low23 = Ops::UnpackLow32(rows[4 * g + 2], rows[4 * g + 3]);
-    const auto high23 = Ops::UnpackHigh32(rows[4 * g + 2], rows[4 * g + 3]);
-    quads[4 * g] = Ops::UnpackLow64(low01, low23);
-    quads[4 * g + 1] = Ops::UnpackHigh64(low01, low23);
-    quads[4 * g + 2] = Ops::UnpackLow64(high01, high23);
-    quads[4 * g + 3] = Ops::UnpackHigh64(high01, high23);
-  }
+// The last stage of turning one block of each lane into vectors of words. Each 128-bit part p of
+// `quarters[m]` holds the same four words (4q to 4q + 3) of lane 4p + m; transposing the 4 x 4
+// words of each part leaves word 4q + r of lane 4p + m in element 4p + m of `words[r]`.
+template <class Ops>
+inline void TransposeQuarters(const typename Ops::Vector (&quarters)[4],
+                              typename Ops::Vector* words) {
+  const auto low01 = Ops::UnpackLow32(quarters[0], quarters[1]);
+  const auto high01 = Ops::UnpackHigh32(quarters[0], quarters[1]);
+  const auto low23 = Ops::UnpackLow32(quarters[2], quarters[3]);
+  const auto high23 = Ops::UnpackHigh32(quarters[2], quarters[3]);
+  words[0] = Ops::UnpackLow64(low01, low23);
+  words[1] = Ops::UnpackHigh64(low01, low23);
+  words[2] = Ops::UnpackLow64(high01, high23);
+  words[3] = Ops::UnpackHigh64(high01, high23);
+}
+
+// Keeps the compiler from regrouping a sum across this point. The steps add the terms that do not
+// wait on the previous step first and those on it last, so that only the last additions and the
+// rotation lie on the chain from step to step; GCC 12 regroups them by a measure of its own and
+// puts a constant last, a cycle more on the chain.
+template <class Ops>
+inline typename Ops::Vector Settled(typename Ops::Vector x) {
+  asm("" : "+v"(x));
+  return x;
+}
+
+// Hides from the compiler where the constants are, so that they are loaded rather than rebuilt:
+// GCC 12 makes a vector of one repeated constant from an immediate, through a general register
+// and a broadcast, two operations on the port the shuffles need for what a load gives.
+template <class Ops>
+inline const uint32_t* Unseen(const uint32_t* constants) {
+  asm("" : "+r"(constants));
+  return constants;
 }
 
 // One step in each of `kGroups` independent groups of lanes, so that one group's operations fill
 // the cycles in which the other's wait on their inputs. The step writes A, D, C, B in turn.
+// `Ops::AddEarly` adds the constant and the round's terms that do not involve b (the previous
+// step's result), `Ops::AddLate` those that do.
 template <class Ops, int kGroups, int kStep>
 inline void Step(typename Ops::Vector (&chain)[kGroups][4],
-                 const typename Ops::Vector (&words)[kGroups][16]) {
+                 const typename Ops::Vector (&words)[kGroups][16], const uint32_t* addends) {
   constexpr int kTarget = (64 - kStep) % 4;
   constexpr int kRound = kStep / 16;
+  // Unrolled: GCC keeps a loop over several groups, with their chaining values in memory.
+#pragma GCC unroll 8
   for (int g = 0; g < kGroups; ++g) {
     typename Ops::Vector& a = chain[g][kTarget];
     const typename Ops::Vector b = chain[g][(kTarget + 1) % 4];
     const typename Ops::Vector c = chain[g][(kTarget + 2) % 4];
     const typename Ops::Vector d = chain[g][(kTarget + 3) % 4];
-    // The word and the constant do not wait on `b`: added first, they leave the function, one
-    // addition, the rotation and the last addition on the chain from one step to the next.
-    typename Ops::Vector sum =
-        Ops::Add(a, Ops::Add(words[g][WordOfStep(kStep)], Ops::Splat(kSine[kStep])));
-    if constexpr (kRound == 0) {
-      sum = Ops::Add(sum, Ops::F(b, c, d));
-    } else if constexpr (kRound == 1) {
-      sum = Ops::Add(sum, Ops::G(b, c, d));
-    } else if constexpr (kRound == 2) {
-      sum = Ops::Add(sum, Ops::H(b, c, d));
-    } else {
-      sum = Ops::Add(sum, Ops::I(b, c, d));
-    }
+    const typename Ops::Vector early = Settled<Ops>(Ops::template AddEarly<kRound>(
+        Ops::Add(a, words[g][WordOfStep(kStep)]), addends[kStep], c, d));
+    const typename Ops::Vector sum = Ops::template AddLate<kRound>(early, b, c, d);
     a = Ops::Add(b, Ops::template RotateLeft<kShift[kRound][kStep % 4]>(sum));
   }
 }
 
 template <class Ops, int kGroups, size_t... kSteps>
 inline void AllSteps(typename Ops::Vector (&chain)[kGroups][4],
-                     const typename Ops::Vector (&words)[kGroups][16],
+                     const typename Ops::Vector (&words)[kGroups][16], const uint32_t* addends,
                      std::index_sequence<kSteps...>) {
-  (Step<Ops, kGroups, static_cast<int>(kSteps)>(chain, words), ...);
+  (Step<Ops, kGroups, static_cast<int>(kSteps)>(chain, words, addends), ...);
 }
 
 // Folds `blocks` blocks of each lane into its chaining values: `Ops::kLanes` lanes per group.
-// `Ops::LoadWords` turns one block of each lane of a group into the sixteen vectors of its words.
+// `Ops::LoadWords` turns one block of each lane of a group into the sixteen vectors of its words,
+// and `Ops::kAddends` are the constants the steps hand to `Ops::AddEarly`.
 template <class Ops, int kGroups>
 inline void Fold(uint32_t* const chains[], const uint8_t* const data[], size_t blocks) {
   using Vector = typename Ops::Vector;
   constexpr size_t kLanes = Ops::kLanes;
+  const uint32_t* addends = Unseen<Ops>(Ops::kAddends);
   Vector chain[kGroups][4];
   for (int g = 0; g < kGroups; ++g) {
     for (int word = 0; word < 4; ++word) {
@@ -102,13 +124,18 @@ inline void Fold(uint32_t* const chains[], const uint8_t* const data[], size_t b
   }
   for (size_t block = 0; block < blocks; ++block) {
     Vector words[kGroups][16];
+#pragma GCC unroll 8
     for (int g = 0; g < kGroups; ++g) Ops::LoadWords(data + g * kLanes, 64 * block, words[g]);
     Vector before[kGroups][4];
+#pragma GCC unroll 8
     for (int g = 0; g < kGroups; ++g) {
+#pragma GCC unroll 4
       for (int word = 0; word < 4; ++word) before[g][word] = chain[g][word];
     }
-    AllSteps<Ops, kGroups>(chain, words, std::make_index_sequence<64>());
+    AllSteps<Ops, kGroups>(chain, words, addends, std::make_index_sequence<64>());
+#pragma GCC unroll 8
     for (int g = 0; g < kGroups; ++g) {
+#pragma GCC unroll 4
       for (int word = 0; word < 4; ++word)
         chain[g][word] = Ops::Add(chain[g][word], before[g][word]);
     }

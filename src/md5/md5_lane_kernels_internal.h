@@ -7,11 +7,11 @@
 
 namespace parvenel::md5_lanes {
 
-// Eight lanes (AVX2), one group or two.
+// Fold functions (md5_lanes.h) of 8 lanes a group (AVX2), made for 1, 2 and 3 groups, and of
+// 16 lanes a group (AVX-512F), made for 1 and 2.
+template <int kGroups>
 void FoldAvx2(uint32_t* const chains[], const uint8_t* const data[], size_t blocks);
-void FoldAvx2Twice(uint32_t* const chains[], const uint8_t* const data[], size_t blocks);
-// Sixteen lanes (AVX-512F), one group or two.
+template <int kGroups>
 void FoldAvx512(uint32_t* const chains[], const uint8_t* const data[], size_t blocks);
-void FoldAvx512Twice(uint32_t* const chains[], const uint8_t* const data[], size_t blocks);
 
 }  // namespace parvenel::md5_lanes
