@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "parallel_digests.h"
+#include "digests/parallel_digests.h"
 #include "terminal_run_host.h"
 
 namespace parvenel::cli {

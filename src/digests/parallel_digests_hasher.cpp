@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <mutex>
 
-#include "parallel_digests_work.h"
+#include "digests/parallel_digests_work.h"
 
-namespace parvenel::cli::digests {
+namespace parvenel::digests {
 
 namespace {
 
@@ -172,4 +172,4 @@ void HashStreams(const std::shared_ptr<Work>& work, size_t hasher) {
   }
 }
 
-}  // namespace parvenel::cli::digests
+}  // namespace parvenel::digests

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "md5/md5.h"
+#include "md5/md5_lanes.h"
 
-namespace parvenel::cli {
+namespace parvenel {
 
 namespace digests {
 struct Work;
@@ -30,10 +31,11 @@ unsigned WorkersPerCore();
 class ParallelDigests {
  public:
   // Starts digesting `paths` with `workers` hashing threads (at least one, never more than there
-  // are files). A device reads on from the file it read last while the hashing keeps up with it,
-  // and opens more of its files when the hashing is faster: a disk that seeks is read one file
-  // after another, a fast one keeps every lane busy.
-  ParallelDigests(std::vector<std::string> paths, unsigned workers);
+  // are files), which fold the streams with `kernels`. A device reads on from the file it read last
+  // while the hashing keeps up with it, and opens more of its files when the hashing is faster: a
+  // disk that seeks is read one file after another, a fast one keeps every lane busy.
+  ParallelDigests(std::vector<std::string> paths, unsigned workers,
+                  Md5Kernels kernels = Md5Kernels());
   // Once every result is in, waits for the threads. Before that, tells them to stop after the
   // read or the hashing each is doing and leaves them to it, so that a reader waiting on a file
   // that never comes (a FIFO without a writer) does not hold up a stop.
@@ -52,4 +54,4 @@ class ParallelDigests {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace parvenel::cli
+}  // namespace parvenel

@@ -1,17 +1,21 @@
-#include "parallel_digests.h"
+#include "digests/parallel_digests.h"
 
 #include <algorithm>
 #include <map>
 
-#include "parallel_digests_work.h"
+#include "digests/parallel_digests_work.h"
 #include "platform/storage_device.h"
 
-namespace parvenel::cli {
+namespace parvenel {
 
 namespace digests {
 
-Work::Work(std::vector<std::string> files, unsigned hashers)
-    : Paths(std::move(files)), HasherStreams(hashers), Chunks(kMaxChunks), Results(Paths.size()) {
+Work::Work(std::vector<std::string> files, unsigned hashers, Md5Kernels kernels)
+    : Paths(std::move(files)),
+      Kernels(std::move(kernels)),
+      HasherStreams(hashers),
+      Chunks(kMaxChunks),
+      Results(Paths.size()) {
   for (size_t i = 0; i < Chunks.size(); ++i) {
     Chunks[i].Bytes = Arena.Data() + i * kChunkBytes;
     FreeChunks.push_back(&Chunks[Chunks.size() - 1 - i]);
@@ -58,9 +62,11 @@ void Work::Post(size_t file, FileDigest result) {
 
 unsigned WorkersPerCore() { return UsableCores(); }
 
-ParallelDigests::ParallelDigests(std::vector<std::string> paths, unsigned workers) {
+ParallelDigests::ParallelDigests(std::vector<std::string> paths, unsigned workers,
+                                 Md5Kernels kernels) {
   const size_t hashers = std::min<size_t>(std::max(1u, workers), paths.size());
-  work_ = std::make_shared<digests::Work>(std::move(paths), static_cast<unsigned>(hashers));
+  work_ = std::make_shared<digests::Work>(std::move(paths), static_cast<unsigned>(hashers),
+                                          std::move(kernels));
   for (digests::Device& device : work_->Devices) {
     threads_.emplace_back(digests::ReadDevice, work_, std::ref(device));
   }
@@ -98,4 +104,4 @@ int64_t ParallelDigests::BytesRead() const {
   return work_->BytesRead.load(std::memory_order_relaxed);
 }
 
-}  // namespace parvenel::cli
+}  // namespace parvenel

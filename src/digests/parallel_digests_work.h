@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "digests/parallel_digests.h"
 #include "md5/md5.h"
 #include "md5/md5_lanes.h"
-#include "parallel_digests.h"
 #include "platform/buffer_arena.h"
 #include "platform/files.h"
 
-namespace parvenel::cli::digests {
+namespace parvenel::digests {
 
 // Reads go into chunks of this size, each handed to the hashing as soon as it is read: a whole
 // number of blocks, so that only a file's last chunk leaves a tail for the scalar code. Small
@@ -76,7 +76,7 @@ struct Device {
 };
 
 struct Work {
-  Work(std::vector<std::string> files, unsigned hashers);
+  Work(std::vector<std::string> files, unsigned hashers, Md5Kernels kernels);
 
   // A chunk for the next read, or null when all are in use. Under Mutex.
   Chunk* TakeFreeChunk();
@@ -127,4 +127,4 @@ void ReadDevice(const std::shared_ptr<Work>& work, Device& device);
 // number that have bytes at hand, and finishes each stream when its last chunk is hashed.
 void HashStreams(const std::shared_ptr<Work>& work, size_t hasher);
 
-}  // namespace parvenel::cli::digests
+}  // namespace parvenel::digests

@@ -2,11 +2,11 @@
 #include <mutex>
 #include <utility>
 
-#include "parallel_digests_work.h"
+#include "digests/parallel_digests_work.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
 
-namespace parvenel::cli::digests {
+namespace parvenel::digests {
 
 namespace {
 
@@ -98,4 +98,4 @@ bool ReadChunkInto(Work& work, Stream& stream, std::unique_lock<std::mutex>& loc
   return read;
 }
 
-}  // namespace parvenel::cli::digests
+}  // namespace parvenel::digests

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <mutex>
 
-#include "parallel_digests_work.h"
+#include "digests/parallel_digests_work.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
 
-namespace parvenel::cli::digests {
+namespace parvenel::digests {
 
 namespace {
 
@@ -109,4 +109,4 @@ void ReadDevice(const std::shared_ptr<Work>& work, Device& device) {
   }
 }
 
-}  // namespace parvenel::cli::digests
+}  // namespace parvenel::digests
