@@ -41,13 +41,14 @@ void ReportEntry(const ChecksumEntry& entry, const FileDigest& result, CheckRepo
 }
 
 // Digests the files of `entries` and reports each; false when a stop ended it.
-bool CheckEntries(const std::vector<ChecksumEntry>& entries, TerminalRunHost& host,
-                  const bool& stop, CheckReport report, CheckCounts& counts) {
+bool CheckEntries(const std::vector<ChecksumEntry>& entries, ParallelDigests& digests,
+                  TerminalRunHost& host, const bool& stop, CheckReport report,
+                  CheckCounts& counts) {
   if (entries.empty()) return true;
   std::vector<std::string> names;
   names.reserve(entries.size());
   for (const ChecksumEntry& entry : entries) names.push_back(entry.Name);
-  return DigestInOrder(names, host, stop, [&](size_t index, const FileDigest& result) {
+  return DigestInOrder(digests, names, host, stop, [&](size_t index, const FileDigest& result) {
     ReportEntry(entries[index], result, report, counts);
   });
 }
@@ -55,14 +56,14 @@ bool CheckEntries(const std::vector<ChecksumEntry>& entries, TerminalRunHost& ho
 // Checks the entries of each piece of the list as it comes, so that neither an endless list nor
 // a long one is ever held; false when a stop ended it. Raises FileError when the list cannot be
 // read.
-bool CheckList(ChecksumListFile& list, TerminalRunHost& host, const bool& stop, CheckReport report,
-               CheckCounts& counts) {
+bool CheckList(ChecksumListFile& list, ParallelDigests& digests, TerminalRunHost& host,
+               const bool& stop, CheckReport report, CheckCounts& counts) {
   std::vector<ChecksumEntry> entries;
   for (bool more = true; more;) {
     entries.clear();
     more = list.ReadMore(entries);
     host.PumpMessages();
-    if (stop || !CheckEntries(entries, host, stop, report, counts)) return false;
+    if (stop || !CheckEntries(entries, digests, host, stop, report, counts)) return false;
     // The next read may wait on the list's writer: what is checked goes out first.
     if (!entries.empty()) std::cout.flush();
   }
@@ -81,12 +82,15 @@ int CheckLists(const std::vector<std::string>& lists, const CheckOptions& option
   bool stop = false;
   TerminalRunHost host(stop, "files");
   ChecksumLineParser parser;
+  ParallelDigests digests(WorkersPerCore(), KernelsOfTheRun());
   int status = kExitSuccess;
   for (const std::string& path : lists) {
     CheckCounts counts;
     try {
       ChecksumListFile list(path, parser);
-      if (!CheckList(list, host, stop, options.Report, counts)) return host.StoppedExitStatus();
+      if (!CheckList(list, digests, host, stop, options.Report, counts)) {
+        return host.StoppedExitStatus();
+      }
       const ChecksumListText& text = list.Text();
       if (text.EntryLines() == 0) {
         std::cerr << "parvenel-cli: " << path << ": no properly formatted checksum lines found\n";

@@ -31,8 +31,9 @@ int PrintFileDigests(const Md5Options& options) {
   bool stop = false;
   TerminalRunHost host(stop, "files");
   int status = kExitSuccess;
-  const bool finished =
-      DigestInOrder(options.Files, host, stop, [&](size_t index, const FileDigest& result) {
+  ParallelDigests digests(WorkersPerCore(), KernelsOfTheRun());
+  const bool finished = DigestInOrder(
+      digests, options.Files, host, stop, [&](size_t index, const FileDigest& result) {
         const std::string& file = options.Files[index];
         if (result.Digest) {
           const Md5Digest& digest = *result.Digest;

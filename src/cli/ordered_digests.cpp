@@ -1,6 +1,11 @@
 #include "ordered_digests.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <span>
+#include <stdexcept>
+#include <string_view>
 
 #include "run/progress_guard.h"
 
@@ -10,26 +15,45 @@ namespace {
 
 // How long the wait for a file's digest goes before the progress and the signals are looked at.
 constexpr auto kLookInterval = std::chrono::milliseconds(100);
+// Files handed to the engine and not yet reported, at most: their paths and results are what a
+// long list of files costs. More are handed over when half of them are reported.
+constexpr size_t kMostWaiting = 4096;
 
 }  // namespace
 
-bool DigestInOrder(const std::vector<std::string>& paths, TerminalRunHost& host,
-                   const bool& stopFlag,
+Md5Kernels KernelsOfTheRun() {
+  const Md5CpuFeatures cpu = DetectMd5CpuFeatures();
+  const char* const chosen = std::getenv("PARVENEL_MD5_KERNELS");
+  if (chosen == nullptr) return Md5Kernels(cpu);
+  const std::string_view name = chosen;
+  if (name == "scalar") return Md5Kernels(Md5CpuFeatures{});
+  if (name == "avx2") return Md5Kernels(Md5CpuFeatures{.Avx2 = cpu.Avx2});
+  if (name == "avx512") return Md5Kernels(Md5CpuFeatures{.Avx512f = cpu.Avx512f});
+  throw std::runtime_error("PARVENEL_MD5_KERNELS=" + std::string(name) +
+                           ": not scalar, avx2 or avx512");
+}
+
+bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& paths,
+                   TerminalRunHost& host, const bool& stopFlag,
                    const std::function<void(size_t index, const FileDigest& result)>& report) {
-  ParallelDigests digests(paths, WorkersPerCore());
   const ProgressGuard gauge(host, static_cast<int>(paths.size()));
-  for (size_t index = 0; index < paths.size(); ++index) {
-    const FileDigest* result;
-    while ((result = digests.WaitFor(index, kLookInterval)) == nullptr) {
-      host.ReportBytesDone(digests.BytesRead());
-      host.PumpMessages();
-      if (stopFlag) return false;
+  const std::span<const std::string> all = paths;
+  size_t added = 0;
+  size_t reported = 0;
+  std::vector<FileDigest> results;
+  while (reported < paths.size()) {
+    if (added - reported <= kMostWaiting / 2 && added < paths.size()) {
+      const size_t more = std::min(kMostWaiting - (added - reported), paths.size() - added);
+      digests.Add(all.subspan(added, more));
+      added += more;
     }
-    host.EraseLine();
-    report(index, *result);
+    results.clear();
+    digests.TakeResults(results, kLookInterval);
+    if (!results.empty()) host.EraseLine();
+    for (const FileDigest& result : results) report(reported++, result);
     // The gauge's position is drawn with the next bytes, so that many small files do not
     // redraw it once each.
-    host.SetProgressPosition(static_cast<int>(index + 1));
+    host.SetProgressPosition(static_cast<int>(reported));
     host.ReportBytesDone(digests.BytesRead());
     host.PumpMessages();
     if (stopFlag) return false;

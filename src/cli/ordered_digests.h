@@ -7,16 +7,23 @@
 #include <vector>
 
 #include "digests/parallel_digests.h"
+#include "md5/md5_lanes.h"
 #include "terminal_run_host.h"
 
 namespace parvenel::cli {
 
-// Hands over the result of each file to `report` (with its index), in the order of `paths`, as
-// soon as its turn comes. `host` draws the files reported and the bytes read, its line erased
-// before each report. Returns false, leaving the rest unreported, when a stop signal set
-// `stopFlag` (the flag `host` was made with).
-bool DigestInOrder(const std::vector<std::string>& paths, TerminalRunHost& host,
-                   const bool& stopFlag,
+// The kernels of this run: those the CPU has, or only those named by the environment variable
+// PARVENEL_MD5_KERNELS ("scalar", "avx2" or "avx512", each with the scalar one), so that tests
+// can run each kernel through the command line. Raises std::runtime_error for another value.
+Md5Kernels KernelsOfTheRun();
+
+// Hands `paths` to `digests` a few thousand at a time and the result of each to `report` (with
+// its index in `paths`), in the order of `paths`, as soon as its turn comes. `host` draws the
+// files reported and the bytes read, its line erased before the reports. Returns false, leaving
+// the rest unreported, when a stop signal set `stopFlag` (the flag `host` was made with); the
+// engine is then stopping and takes no more files.
+bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& paths,
+                   TerminalRunHost& host, const bool& stopFlag,
                    const std::function<void(size_t index, const FileDigest& result)>& report);
 
 }  // namespace parvenel::cli

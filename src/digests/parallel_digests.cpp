@@ -1,7 +1,6 @@
 #include "digests/parallel_digests.h"
 
 #include <algorithm>
-#include <map>
 
 #include "digests/parallel_digests_work.h"
 #include "platform/storage_device.h"
@@ -10,29 +9,60 @@ namespace parvenel {
 
 namespace digests {
 
-Work::Work(std::vector<std::string> files, unsigned hashers, Md5Kernels kernels)
-    : Paths(std::move(files)),
+namespace {
+
+// The caller is woken for the result it waits for once this many results are in, or once it has
+// waited this long: many small files wake it once per batch, a large file's result at once.
+constexpr size_t kCallerBatch = 256;
+constexpr auto kCallerLatency = std::chrono::milliseconds(2);
+
+size_t LaneBytesFor(unsigned hashers, size_t lanes) {
+  const size_t share = kLaneBudgetBytes / (hashers * lanes);
+  return std::clamp(share & ~size_t{4095}, kLeastLaneBytes, kMostLaneBytes);
+}
+
+}  // namespace
+
+Work::Work(unsigned hashers, Md5Kernels kernels)
+    : Hashers(hashers),
       Kernels(std::move(kernels)),
-      HasherStreams(hashers),
-      Chunks(kMaxChunks),
-      Results(Paths.size()) {
+      LaneBytes(LaneBytesFor(hashers, Kernels.MaxLanes())),
+      BytesRead(new ByteCounter[hashers + 1]),
+      LaneArena(hashers * Kernels.MaxLanes() * LaneBytes),
+      Chunks(kChunks) {
   for (size_t i = 0; i < Chunks.size(); ++i) {
-    Chunks[i].Bytes = Arena.Data() + i * kChunkBytes;
+    Chunks[i].Bytes = ChunkArena.Data() + i * kChunkBytes;
     FreeChunks.push_back(&Chunks[Chunks.size() - 1 - i]);
   }
-  std::map<std::string, size_t> deviceIndex;
-  for (size_t file = 0; file < Paths.size(); ++file) {
-    const auto [place, added] =
-        deviceIndex.try_emplace(StorageDeviceOf(Paths[file]), Devices.size());
-    if (added) Devices.emplace_back();
-    Devices[place->second].Files.push_back(file);
+}
+
+void Work::Claim(size_t most, std::vector<ClaimedFile>& files) {
+  for (; most > 0 && Claimed < Added; --most, ++Claimed) {
+    files.push_back({Claimed, Slots[Claimed - FirstSlot].Path});
   }
-  // Each device gets its share of the streams, so that one device's many files do not keep
-  // another's reads waiting.
-  StreamsPerDevice = std::max<size_t>(1, kMaxStreams / std::max<size_t>(1, Devices.size()));
-  const size_t open = std::min(kMaxStreams, Paths.size());
-  LanesPerHasher = std::min(Kernels.MaxLanes(), (open + hashers - 1) / std::max(1u, hashers));
-  Unopened = Paths.size();
+}
+
+size_t Work::StreamsPerHasher() const {
+  const size_t inHand = Added - Posted;
+  return std::clamp<size_t>((inHand + Hashers - 1) / Hashers, 1, Kernels.MaxLanes());
+}
+
+void Work::Post(size_t file, FileDigest result) {
+  Slots[file - FirstSlot].Result = std::move(result);
+  ++Posted;
+  if (!CallerWaits || !Slots.front().Result) return;
+  if (Posted == Added || Posted - FirstSlot >= kCallerBatch ||
+      Clock::now() - CallerWaitsSince >= kCallerLatency) {
+    CallerWaits = false;
+    Arrived.notify_one();
+  }
+}
+
+void Work::NudgeCaller() {
+  if (CallerWaits && !Slots.empty() && Slots.front().Result) {
+    CallerWaits = false;
+    Arrived.notify_one();
+  }
 }
 
 Chunk* Work::TakeFreeChunk() {
@@ -44,48 +74,58 @@ Chunk* Work::TakeFreeChunk() {
 
 void Work::Recycle(Chunk* chunk) {
   chunk->Size = 0;
-  chunk->Hashed = 0;
-  if (FreeChunks.empty()) {
-    DeviceWork.notify_all();
-    HasherWork.notify_all();
-  }
+  if (FreeChunks.empty()) ReaderWork.notify_all();
   FreeChunks.push_back(chunk);
 }
 
-void Work::Post(size_t file, FileDigest result) {
-  Results[file] = std::move(result);
-  ++ArrivedCount;
-  Arrived.notify_all();
+Device& Work::DeviceNamed(const std::string& name) {
+  auto [place, added] = Devices.try_emplace(name);
+  if (added) {
+    place->second = std::make_unique<Device>();
+    StartThread([this, device = place->second.get()] { ReadDevice(*this, *device); });
+  }
+  return *place->second;
+}
+
+void Work::AddSpecialFile(ClaimedFile file) {
+  SpecialFiles.emplace(file.Index, std::move(file.Path));
+  if (!SpecialReaderStarted) {
+    SpecialReaderStarted = true;
+    StartThread([this] { ReadSpecialFiles(*this); });
+  }
+  ReaderWork.notify_all();
+}
+
+void Work::StartThread(std::function<void()> body) {
+  if (Stopping) return;
+  Threads.emplace_back([keep = shared_from_this(), body = std::move(body)] { body(); });
 }
 
 }  // namespace digests
 
 unsigned WorkersPerCore() { return UsableCores(); }
 
-ParallelDigests::ParallelDigests(std::vector<std::string> paths, unsigned workers,
-                                 Md5Kernels kernels) {
-  const size_t hashers = std::min<size_t>(std::max(1u, workers), paths.size());
-  work_ = std::make_shared<digests::Work>(std::move(paths), static_cast<unsigned>(hashers),
-                                          std::move(kernels));
-  for (digests::Device& device : work_->Devices) {
-    threads_.emplace_back(digests::ReadDevice, work_, std::ref(device));
-  }
-  for (size_t hasher = 0; hasher < hashers; ++hasher) {
-    threads_.emplace_back(digests::HashStreams, work_, hasher);
+ParallelDigests::ParallelDigests(unsigned hashers, Md5Kernels kernels)
+    : work_(std::make_shared<digests::Work>(std::max(1u, hashers), std::move(kernels))) {
+  const std::lock_guard lock(work_->Mutex);
+  for (size_t hasher = 0; hasher < work_->Hashers; ++hasher) {
+    work_->StartThread([work = work_.get(), hasher] { digests::HashFiles(*work, hasher); });
   }
 }
 
 ParallelDigests::~ParallelDigests() {
-  bool allArrived;
+  bool allIn;
+  std::vector<std::thread> threads;
   {
     const std::lock_guard lock(work_->Mutex);
     work_->Stopping = true;
-    allArrived = work_->AllArrived();
+    allIn = work_->Posted == work_->Added;
+    threads = std::move(work_->Threads);
   }
-  work_->DeviceWork.notify_all();
   work_->HasherWork.notify_all();
-  for (std::thread& thread : threads_) {
-    if (allArrived) {
+  work_->ReaderWork.notify_all();
+  for (std::thread& thread : threads) {
+    if (allIn) {
       thread.join();
     } else {
       thread.detach();
@@ -93,15 +133,37 @@ ParallelDigests::~ParallelDigests() {
   }
 }
 
-const FileDigest* ParallelDigests::WaitFor(size_t index, std::chrono::milliseconds timeout) {
-  std::unique_lock lock(work_->Mutex);
-  const bool arrived =
-      work_->Arrived.wait_for(lock, timeout, [&] { return work_->Results[index].has_value(); });
-  return arrived ? &*work_->Results[index] : nullptr;
+void ParallelDigests::Add(std::span<const std::string> paths) {
+  const std::lock_guard lock(work_->Mutex);
+  for (const std::string& path : paths) work_->Slots.push_back({path, std::nullopt});
+  work_->Added += paths.size();
+  if (work_->IdleHashers > 0) work_->HasherWork.notify_all();
+}
+
+void ParallelDigests::TakeResults(std::vector<FileDigest>& results,
+                                  std::chrono::milliseconds timeout) {
+  digests::Work& work = *work_;
+  std::unique_lock lock(work.Mutex);
+  const auto firstIsIn = [&work] { return work.Slots.empty() || work.Slots.front().Result; };
+  if (!firstIsIn()) {
+    work.CallerWaits = true;
+    work.CallerWaitsSince = digests::Clock::now();
+    work.Arrived.wait_for(lock, timeout, firstIsIn);
+    work.CallerWaits = false;
+  }
+  while (!work.Slots.empty() && work.Slots.front().Result) {
+    results.push_back(std::move(*work.Slots.front().Result));
+    work.Slots.pop_front();
+    ++work.FirstSlot;
+  }
 }
 
 int64_t ParallelDigests::BytesRead() const {
-  return work_->BytesRead.load(std::memory_order_relaxed);
+  int64_t bytes = 0;
+  for (unsigned i = 0; i <= work_->Hashers; ++i) {
+    bytes += work_->BytesRead[i].Bytes.load(std::memory_order_relaxed);
+  }
+  return bytes;
 }
 
 }  // namespace parvenel

@@ -1,14 +1,17 @@
-// The MD5s of many files computed at once and handed over in the files' own order. One thread per
-// storage device reads its files in long runs, one run at a time; one thread per core hashes many
-// files together in the lanes of its vector registers.
+// The MD5s of many files computed at once and handed back in the order the files were handed
+// over. One thread per core opens, reads and hashes its files itself, many together in the lanes
+// of its vector registers; a file of a disk that is not in memory is read by one thread per
+// storage device in long runs, one run at a time; files that are not regular files (a FIFO, a
+// device) are read one after another by a thread of their own, so that an open that waits holds
+// up nothing else.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "md5/md5.h"
@@ -30,28 +33,32 @@ unsigned WorkersPerCore();
 
 class ParallelDigests {
  public:
-  // Starts digesting `paths` with `workers` hashing threads (at least one, never more than there
-  // are files), which fold the streams with `kernels`. A device reads on from the file it read last
-  // while the hashing keeps up with it, and opens more of its files when the hashing is faster: a
-  // disk that seeks is read one file after another, a fast one keeps every lane busy.
-  ParallelDigests(std::vector<std::string> paths, unsigned workers,
-                  Md5Kernels kernels = Md5Kernels());
+  // Starts `hashers` hashing threads (at least one), which fold the files with `kernels`. The
+  // memory the engine holds does not grow with the files: what grows is only what the caller
+  // hands over and has not taken back.
+  explicit ParallelDigests(unsigned hashers, Md5Kernels kernels = Md5Kernels());
   // Once every result is in, waits for the threads. Before that, tells them to stop after the
-  // read or the hashing each is doing and leaves them to it, so that a reader waiting on a file
+  // read or the hashing each is doing and leaves them to it, so that a thread waiting on a file
   // that never comes (a FIFO without a writer) does not hold up a stop.
   ~ParallelDigests();
   ParallelDigests(const ParallelDigests&) = delete;
   ParallelDigests& operator=(const ParallelDigests&) = delete;
 
-  // The result for the file at `index` once it is in, waiting for it at most `timeout`; null
-  // when it is not in yet. It stays valid as long as the object.
-  const FileDigest* WaitFor(size_t index, std::chrono::milliseconds timeout);
+  // Hands over files to digest after those handed over before. Each costs its path and its result
+  // until the result is taken, so a caller with very many files hands them over a few thousand
+  // at a time.
+  void Add(std::span<const std::string> paths);
+  // Files handed over whose results have not been taken.
+  size_t Waiting() const;
+  // Appends to `results` the results that are in of the earliest files not taken yet, in their
+  // order, up to the first one not in; waits up to `timeout` for the first. Appends nothing when
+  // it is not in by then, or when nothing waits.
+  void TakeResults(std::vector<FileDigest>& results, std::chrono::milliseconds timeout);
   // Bytes read so far, of files finished or not.
   int64_t BytesRead() const;
 
  private:
   std::shared_ptr<digests::Work> work_;  // shared with the threads, which may outlive the object
-  std::vector<std::thread> threads_;
 };
 
 }  // namespace parvenel

@@ -1,175 +1,282 @@
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "digests/parallel_digests_work.h"
+#include "platform/file_error.h"
+#include "platform/files.h"
+#include "platform/storage_device.h"
 
 namespace parvenel::digests {
 
 namespace {
 
-using Lock = std::unique_lock<std::mutex>;
-
-// Kernel calls fold at most this many blocks of each lane (64 KiB), so that a stream whose chunk
-// arrives meanwhile joins the lanes soon.
+// Kernel calls fold at most this many blocks of each lane (64 KiB), so that a stream whose bytes
+// arrive meanwhile joins the lanes soon.
 constexpr size_t kSliceBlocks = 1024;
-// How long a hasher with lanes to spare waits for its streams' chunks (and, before it first
-// hashes, for more streams) before it hashes all that it has at hand: idle lanes cost core time
-// that the reads need when they are the slower side. It never waits for files yet to be opened
-// once it has begun: a device that is read one file after another must see each chunk hashed as
-// soon as it comes, or it turns to the next file.
-constexpr auto kFillWait = std::chrono::milliseconds(10);
 
-size_t WholeBlocksAtHand(const Stream& stream) {
-  if (stream.Chunks.empty()) return 0;
-  const Chunk& front = *stream.Chunks.front();
-  return (front.Size - front.Hashed) / 64;
-}
-
-// Read to its end and hashed but for the last partial block, or failed.
-bool Finishable(const Stream& stream) {
-  if (!stream.AllRead) return false;
-  if (!stream.Error.empty()) return true;
-  return stream.Chunks.empty() || (stream.Chunks.size() == 1 && WholeBlocksAtHand(stream) == 0);
-}
-
-// Posts the stream's result: its digest, the tail fed through the scalar code, or its error.
-void Finish(Work& work, Stream& stream) {
-  FileDigest result;
-  if (stream.Error.empty()) {
-    if (!stream.Chunks.empty()) {
-      const Chunk& last = *stream.Chunks.front();
-      Md5Feed(stream.State, last.Bytes + last.Hashed,
-              static_cast<uint32_t>(last.Size - last.Hashed));
-    }
-    result.Digest = Md5Finish(stream.State);
-  } else {
-    result.Error = std::move(stream.Error);
-  }
-  for (Chunk* chunk : stream.Chunks) work.Recycle(chunk);
-  stream.Chunks.clear();
-  work.Post(stream.Index, std::move(result));
-}
-
-// Finishes what can be finished; returns whether any was.
-bool FinishEnded(Work& work, std::vector<std::unique_ptr<Stream>>& streams) {
-  const size_t before = streams.size();
-  std::erase_if(streams, [&work](const std::unique_ptr<Stream>& stream) {
-    if (!Finishable(*stream)) return false;
-    Finish(work, *stream);
-    return true;
-  });
-  return streams.size() != before;
-}
-
-// Up to the chosen kernel's lanes of the streams with whole blocks at hand, the earliest files
-// first (their lines are printed first), and the blocks every one of them has, at most `most`.
-struct Slice {
-  const Md5LaneKernel* Kernel = nullptr;
-  std::vector<Stream*> Streams;
-  std::vector<Md5Lane> Lanes;
-  size_t Blocks = 0;
-  size_t Ready = 0;  // streams with whole blocks at hand, in the lanes or not
+// One file in a lane of the hasher: read by the hasher into a buffer of its own, or by its
+// device's thread into chunks.
+struct Stream {
+  size_t Index = 0;
+  Md5State State;
+  const uint8_t* Data = nullptr;  // the bytes at hand, not yet hashed
+  size_t Length = 0;
+  bool Ended = false;  // no bytes come but those at hand
+  std::string Error;   // why it ended, when a read failed
+  // Read by the hasher:
+  File Reading;  // open until it ends
+  int64_t ReportedSize = 0;
+  int64_t BytesRead = 0;
+  uint8_t* Buffer = nullptr;
+  // Read by the device's thread:
+  DeviceStream* FromDevice = nullptr;
+  Chunk* Held = nullptr;  // the chunk that Data is in
 };
 
-Slice NextSlice(const Work& work, const std::vector<std::unique_ptr<Stream>>& streams,
-                size_t most) {
-  Slice slice;
-  for (const std::unique_ptr<Stream>& stream : streams) {
-    if (WholeBlocksAtHand(*stream) > 0) slice.Streams.push_back(stream.get());
-  }
-  slice.Ready = slice.Streams.size();
-  if (slice.Ready == 0) return slice;
-  std::sort(slice.Streams.begin(), slice.Streams.end(),
-            [](const Stream* a, const Stream* b) { return a->Index < b->Index; });
-  slice.Kernel = &work.Kernels.For(slice.Ready);
-  slice.Streams.resize(std::min(slice.Ready, slice.Kernel->Lanes));
-  slice.Blocks = most;
-  for (Stream* stream : slice.Streams) {
-    const Chunk& front = *stream->Chunks.front();
-    slice.Lanes.push_back({&stream->State, front.Bytes + front.Hashed});
-    slice.Blocks = std::min(slice.Blocks, WholeBlocksAtHand(*stream));
-  }
-  return slice;
+FileDigest Finish(Stream& stream) {
+  if (!stream.Error.empty()) return {std::nullopt, std::move(stream.Error)};
+  if (stream.Length > 0) Md5Feed(stream.State, stream.Data, static_cast<uint32_t>(stream.Length));
+  return {Md5Finish(stream.State), {}};
 }
 
-// Whether the lanes are as full as the hasher may expect: all its share of the open streams, or
-// every stream it has (before its first hashing, only once no file is left to be opened).
-bool LanesFilled(const Work& work, size_t ready, size_t streams, bool begun) {
-  return ready >= work.LanesPerHasher || (ready == streams && (begun || work.Unopened == 0));
-}
+class Hasher {
+ public:
+  Hasher(Work& work, size_t id) : work_(work), id_(id) {
+    const size_t lanes = work.Kernels.MaxLanes();
+    uint8_t* const mine = work.LaneArena.Data() + id * lanes * work.LaneBytes;
+    for (size_t lane = 0; lane < lanes; ++lane)
+      freeBuffers_.push_back(mine + lane * work.LaneBytes);
+  }
 
-// Counts the slice's blocks as hashed and hands back the chunks it used up; tells the devices when
-// a stream they read runs short, which is when they read it on.
-void Account(Work& work, const Slice& slice) {
-  bool roomForDisk = false;
-  for (Stream* stream : slice.Streams) {
-    Chunk& front = *stream->Chunks.front();
-    front.Hashed += 64 * slice.Blocks;
-    if (front.Hashed == front.Size) {
-      work.Recycle(stream->Chunks.front());
-      stream->Chunks.pop_front();
-      roomForDisk |= stream->Chunks.size() <= 1 && (!stream->InMemory || stream->MissedCache);
+  void Run();
+
+ private:
+  // Under the lock: what the lanes cannot do alone.
+  void PostFinished();
+  void HandOver();
+  void TakeChunks();
+  bool HasBytesAtHand() const;
+  // With the lock released.
+  void OpenClaimed();
+  void OpenClaimed(ClaimedFile& file);
+  void ReadOwn();
+  void Refill(Stream& stream);
+  void FoldLanes();
+  void FinishOwn();
+  bool GoesOnAlone() const;
+
+  Work& work_;
+  const size_t id_;
+  size_t mostStreams_ = 1;
+  std::vector<Stream> streams_;  // in file order
+  std::vector<uint8_t*> freeBuffers_;
+  std::vector<ClaimedFile> claimed_;
+  std::vector<std::pair<size_t, FileDigest>> finished_;
+  std::vector<std::pair<std::string, std::unique_ptr<DeviceStream>>> toDevices_;
+  std::vector<ClaimedFile> toSpecialReader_;
+  std::vector<Stream*> ready_;
+  std::vector<Md5Lane> lanes_;
+};
+
+void Hasher::Run() {
+  Lock lock(work_.Mutex);
+  while (!work_.Stopping) {
+    HandOver();
+    TakeChunks();
+    PostFinished();
+    mostStreams_ = work_.StreamsPerHasher();
+    claimed_.clear();
+    if (streams_.size() < mostStreams_) work_.Claim(mostStreams_ - streams_.size(), claimed_);
+    if (claimed_.empty() && !HasBytesAtHand()) {
+      work_.NudgeCaller();
+      ++work_.IdleHashers;
+      work_.HasherWork.wait(lock);
+      --work_.IdleHashers;
+      continue;
     }
+    lock.unlock();
+    OpenClaimed();
+    do {
+      ReadOwn();
+      FoldLanes();
+      FinishOwn();
+    } while (GoesOnAlone());
+    lock.lock();
   }
-  if (roomForDisk) work.DeviceWork.notify_all();
 }
 
-// Whether the hasher should read the stream from memory now: it is in memory, it is running short
-// of bytes (at most the chunk being hashed), no thread reads it, and the rest was not found
-// missing from memory since the device's thread last read it.
-bool WantsCachedRead(const Stream& stream) {
-  return stream.InMemory && stream.Chunks.size() <= 1 && !stream.BeingRead && !stream.AllRead &&
-         !stream.MissedCache;
+void Hasher::PostFinished() {
+  for (auto& [index, result] : finished_) work_.Post(index, std::move(result));
+  finished_.clear();
 }
 
-// Reads a chunk from memory for each of the hasher's streams that wants one; returns whether any
-// was read. Memory is read by every core rather than the device's one thread, and never waits on
-// the disk, whose reads stay the device thread's, one run at a time.
-bool ReadCachedChunks(Work& work, std::vector<std::unique_ptr<Stream>>& streams, Lock& lock) {
-  bool any = false;
-  // By index: the device's thread may add streams while the lock is let go.
-  for (size_t i = 0; i < streams.size(); ++i) {
-    if (WantsCachedRead(*streams[i]))
-      any |= ReadChunkInto(work, *streams[i], lock, /*byHasher=*/true);
+void Hasher::HandOver() {
+  for (auto& [name, stream] : toDevices_) {
+    Device& device = work_.DeviceNamed(name);
+    stream->Source = &device;
+    device.Streams.push_back(std::move(stream));
   }
-  return any;
+  if (!toDevices_.empty()) work_.ReaderWork.notify_all();
+  toDevices_.clear();
+  for (ClaimedFile& file : toSpecialReader_) work_.AddSpecialFile(std::move(file));
+  toSpecialReader_.clear();
+}
+
+// The device streams: the chunks hashed go back, the next ones come in, and a stream whose last
+// bytes are hashed (or whose read failed) is finished. Each chunk taken may let the device read
+// on.
+void Hasher::TakeChunks() {
+  bool readable = false;
+  std::erase_if(streams_, [&](Stream& stream) {
+    if (stream.FromDevice == nullptr) return false;
+    DeviceStream& from = *stream.FromDevice;
+    if (stream.Held != nullptr && stream.Length == 0) {
+      work_.Recycle(std::exchange(stream.Held, nullptr));
+    }
+    if (stream.Held == nullptr && !from.Chunks.empty()) {
+      stream.Held = from.Chunks.front();
+      from.Chunks.pop_front();
+      stream.Data = stream.Held->Bytes;
+      stream.Length = stream.Held->Size;
+      readable = true;
+    }
+    const bool failed = from.AllRead && !from.Error.empty();
+    if (!from.AllRead || (!failed && (!from.Chunks.empty() || stream.Length >= 64))) return false;
+    stream.Error = from.Error;
+    finished_.emplace_back(stream.Index, Finish(stream));
+    if (stream.Held != nullptr) work_.Recycle(stream.Held);
+    for (Chunk* chunk : from.Chunks) work_.Recycle(chunk);
+    std::erase_if(from.Source->Streams, [&from](const auto& held) { return held.get() == &from; });
+    return true;
+  });
+  if (readable) work_.ReaderWork.notify_all();
+}
+
+bool Hasher::HasBytesAtHand() const {
+  return std::any_of(streams_.begin(), streams_.end(), [](const Stream& stream) {
+    return stream.FromDevice == nullptr || stream.Length >= 64;
+  });
+}
+
+void Hasher::OpenClaimed() {
+  for (ClaimedFile& file : claimed_) OpenClaimed(file);
+}
+
+// Opens the file without waiting on it: what is not a regular file goes to the special files'
+// thread, a large file that memory does not hold to its device's thread, the rest into a lane.
+void Hasher::OpenClaimed(ClaimedFile& file) {
+  int64_t size = 0;
+  std::optional<File> opened;
+  try {
+    opened = File::OpenRegularForReading(file.Path, size);
+  } catch (const FileError& failure) {
+    finished_.emplace_back(file.Index, FileDigest{std::nullopt, failure.what()});
+    return;
+  }
+  if (!opened) {
+    toSpecialReader_.push_back(std::move(file));
+    return;
+  }
+  Stream stream;
+  stream.Index = file.Index;
+  Md5Start(stream.State);
+  if (size > kSmallFileBytes && !opened->IsCached(0, size)) {
+    auto fromDevice = std::make_unique<DeviceStream>();
+    fromDevice->Index = file.Index;
+    fromDevice->Reading = std::move(*opened);
+    fromDevice->ReportedSize = size;
+    stream.FromDevice = fromDevice.get();
+    toDevices_.emplace_back(StorageDeviceOf(file.Path), std::move(fromDevice));
+  } else {
+    stream.Reading = std::move(*opened);
+    stream.ReportedSize = size;
+    stream.Buffer = freeBuffers_.back();
+    freeBuffers_.pop_back();
+    stream.Data = stream.Buffer;
+  }
+  streams_.push_back(std::move(stream));
+}
+
+void Hasher::ReadOwn() {
+  for (Stream& stream : streams_) {
+    if (stream.FromDevice == nullptr && !stream.Ended && stream.Length < 64) Refill(stream);
+  }
+}
+
+// Reads on after the bytes at hand, which are less than a block. The file ends where a read gets
+// nothing, or where a read gets less than it asked and the file is as long as it said. A file
+// that ends before the size it had when it was opened has no digest, unless its size is still
+// the same: the size of a file of /proc or /sys says nothing of what it holds.
+void Hasher::Refill(Stream& stream) {
+  std::copy(stream.Data, stream.Data + stream.Length, stream.Buffer);
+  stream.Data = stream.Buffer;
+  const size_t room = work_.LaneBytes - stream.Length;
+  try {
+    const size_t got = stream.Reading.Read(stream.Buffer + stream.Length, room);
+    stream.Length += got;
+    stream.BytesRead += static_cast<int64_t>(got);
+    work_.BytesRead[id_].Bytes.fetch_add(static_cast<int64_t>(got), std::memory_order_relaxed);
+    if (got == 0 && stream.BytesRead < stream.ReportedSize &&
+        stream.Reading.Size() < stream.ReportedSize) {
+      ThrowFileEnded(stream.Reading.Path());
+    }
+    stream.Ended = got == 0 || (got < room && stream.BytesRead == stream.ReportedSize);
+  } catch (const FileError& failure) {
+    stream.Ended = true;
+    stream.Error = failure.what();
+  }
+  if (stream.Ended) stream.Reading = File();
+}
+
+// Folds the blocks at hand of up to the chosen kernel's lanes of streams, the earliest files
+// first (their lines are printed first), as many as every one of them has.
+void Hasher::FoldLanes() {
+  ready_.clear();
+  for (Stream& stream : streams_) {
+    if (stream.Length >= 64) ready_.push_back(&stream);
+  }
+  if (ready_.empty()) return;
+  const Md5LaneKernel& kernel = work_.Kernels.For(ready_.size());
+  ready_.resize(std::min(ready_.size(), kernel.Lanes));
+  size_t blocks = kSliceBlocks;
+  lanes_.clear();
+  for (Stream* stream : ready_) {
+    blocks = std::min(blocks, stream->Length / 64);
+    lanes_.push_back({&stream->State, stream->Data});
+  }
+  Md5FeedLanes(kernel, lanes_, blocks);
+  for (Stream* stream : ready_) {
+    stream->Data += 64 * blocks;
+    stream->Length -= 64 * blocks;
+  }
+}
+
+void Hasher::FinishOwn() {
+  std::erase_if(streams_, [this](Stream& stream) {
+    if (stream.FromDevice != nullptr || !stream.Ended || stream.Length >= 64) return false;
+    finished_.emplace_back(stream.Index, Finish(stream));
+    freeBuffers_.push_back(stream.Buffer);
+    return true;
+  });
+}
+
+// Whether the lanes go on without the lock: the hasher's own streams have bytes to come, few
+// lanes are free for more files, and no device stream waits for its next chunk.
+bool Hasher::GoesOnAlone() const {
+  if (work_.Stopping.load(std::memory_order_relaxed)) return false;
+  bool own = false;
+  for (const Stream& stream : streams_) {
+    if (stream.FromDevice != nullptr && stream.Length < 64) return false;
+    own |= stream.FromDevice == nullptr;
+  }
+  const size_t free = mostStreams_ - std::min(mostStreams_, streams_.size());
+  return own && free * 4 < mostStreams_;
 }
 
 }  // namespace
 
-void HashStreams(const std::shared_ptr<Work>& work, size_t hasher) {
-  std::vector<std::unique_ptr<Stream>>& streams = work->HasherStreams[hasher];
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point fillingSince{};  // the epoch while the lanes do not wait to be filled
-  bool begun = false;
-  Lock lock(work->Mutex);
-  while (!work->Stopping) {
-    if (FinishEnded(*work, streams) && work->AllArrived()) work->HasherWork.notify_all();
-    // What was read may end a stream: it is finished before anything waits.
-    if (ReadCachedChunks(*work, streams, lock)) continue;
-    Slice slice = NextSlice(*work, streams, kSliceBlocks);
-    if (slice.Kernel == nullptr) {
-      if (work->AllArrived()) return;
-      work->HasherWork.wait(lock);
-      continue;
-    }
-    if (!LanesFilled(*work, slice.Ready, streams.size(), begun)) {
-      if (fillingSince == Clock::time_point{}) fillingSince = Clock::now();
-      if (work->HasherWork.wait_until(lock, fillingSince + kFillWait) ==
-          std::cv_status::no_timeout) {
-        continue;
-      }
-      slice = NextSlice(*work, streams, SIZE_MAX);
-    }
-    fillingSince = {};
-    begun = true;
-    lock.unlock();
-    Md5FeedLanes(*slice.Kernel, slice.Lanes, slice.Blocks);
-    lock.lock();
-    Account(*work, slice);
-  }
-}
+void HashFiles(Work& work, size_t hasher) { Hasher(work, hasher).Run(); }
 
 }  // namespace parvenel::digests

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "digests/parallel_digests_work.h"
 #include "platform/file_error.h"
@@ -9,103 +10,150 @@ namespace parvenel::digests {
 
 namespace {
 
-using Lock = std::unique_lock<std::mutex>;
+// Special files are read in pieces of this size.
+constexpr size_t kSpecialReadBytes = 64 << 10;
+// A run of one file is at most this many chunks, after which the stream that wants the disk most
+// comes next: the one read last, while the hashing keeps up with it.
+constexpr size_t kRunChunks = kChunks;
 
-// Whether the device's thread is to read the stream on: it is at most one chunk from running dry
-// (the one being hashed), and it is read from the disk (it was not all in memory when it was
-// opened, or its hasher has found memory short of it since).
-bool WantsDisk(const Stream* stream) {
-  return stream->Chunks.size() <= 1 && !stream->BeingRead &&
-         (!stream->InMemory || stream->MissedCache);
+// Whether the device's thread is to read the stream on: at most one chunk waits for its hasher.
+bool WantsDisk(const DeviceStream& stream) {
+  return !stream.AllRead && !stream.BeingRead && stream.Chunks.size() <= 1;
 }
 
-// The stream the device's next run is for, or null when it should open a file (when `mayOpen`)
-// or wait. Reading on where the last run ended costs a disk that seeks nothing: that comes first
-// while the stream wants it, which it does again whenever its hashing keeps up with the reads, so
-// such a disk is read one file after another. When the hashing is the slower side, more files are
-// opened, up to the device's share of the lanes; then the streams that have nothing left come
-// first, then those running short, the one least read first: streams hashed together stay
-// abreast, and so end together, rather than leave their last mebibytes to lanes of their own.
-Stream* NextToRead(const Device& device, bool mayOpen) {
-  const auto& reading = device.Reading;
-  const auto last = std::find(reading.begin(), reading.end(), device.LastRead);
-  if (last != reading.end() && WantsDisk(*last)) return *last;
-  if (mayOpen) return nullptr;
-  Stream* next = nullptr;
-  const auto before = [](const Stream* a, const Stream* b) {
+// The stream the device's next run is for, or null. Reading on where the last run ended costs a
+// disk that seeks nothing: that comes first while the stream wants it, which it does again
+// whenever its hashing keeps up with the reads, so such a disk is read one file after another.
+// When the hashing is the slower side, the streams that have nothing left come first, then those
+// running short, the one least read first: streams hashed together stay abreast, and so end
+// together, rather than leave their last mebibytes to lanes of their own.
+DeviceStream* NextToRead(const Device& device) {
+  DeviceStream* next = nullptr;
+  const auto before = [](const DeviceStream* a, const DeviceStream* b) {
     return a->Chunks.size() < b->Chunks.size() ||
            (a->Chunks.size() == b->Chunks.size() && a->BytesRead < b->BytesRead);
   };
-  for (Stream* stream : reading) {
-    if (WantsDisk(stream) && (next == nullptr || before(stream, next))) next = stream;
+  for (const std::unique_ptr<DeviceStream>& stream : device.Streams) {
+    if (!WantsDisk(*stream)) continue;
+    if (stream.get() == device.LastRead) return stream.get();
+    if (next == nullptr || before(stream.get(), next)) next = stream.get();
   }
   return next;
 }
 
-// Hands the stream to the hasher with the fewest.
-void Assign(Work& work, std::unique_ptr<Stream> stream) {
-  const auto fewest =
-      std::min_element(work.HasherStreams.begin(), work.HasherStreams.end(),
-                       [](const auto& a, const auto& b) { return a.size() < b.size(); });
-  fewest->push_back(std::move(stream));
+// Reads into the chunk until it is full or the file ends; returns whether it ended. A file that
+// ends before the size it had when it was opened has no digest, unless its size is still the
+// same: the size of a file of /proc or /sys says nothing of what it holds.
+bool FillChunk(Work& work, DeviceStream& stream, Chunk& chunk) {
+  while (chunk.Size < kChunkBytes) {
+    const size_t got = stream.Reading.Read(chunk.Bytes + chunk.Size, kChunkBytes - chunk.Size);
+    if (got == 0) {
+      if (stream.BytesRead < stream.ReportedSize && stream.Reading.Size() < stream.ReportedSize) {
+        ThrowFileEnded(stream.Reading.Path());
+      }
+      return true;
+    }
+    chunk.Size += got;
+    stream.BytesRead += static_cast<int64_t>(got);
+    work.BytesRead[work.Hashers].Bytes.fetch_add(static_cast<int64_t>(got),
+                                                 std::memory_order_relaxed);
+    if (work.Stopping.load(std::memory_order_relaxed)) break;
+  }
+  return false;
 }
 
-// Opens the device's next file, the lock released meanwhile (an open may wait, on a FIFO say).
-// A file that cannot be opened has its result at once.
-void OpenNext(Work& work, Device& device, Lock& lock) {
-  auto stream = std::make_unique<Stream>();
-  stream->Index = device.Files[device.NextFile++];
-  stream->Source = &device;
-  --work.Unopened;
+// Reads a chunk of the stream, the lock released meanwhile, and hands it to the hashing. Returns
+// false, reading nothing, when no chunk is free.
+bool ReadChunk(Work& work, DeviceStream& stream, Lock& lock) {
+  Chunk* chunk = work.TakeFreeChunk();
+  if (chunk == nullptr) return false;
+  stream.BeingRead = true;
   lock.unlock();
+  bool ended;
   std::string error;
   try {
-    stream->Reading = File::OpenRead(work.Paths[stream->Index]);
-    stream->ReportedSize = stream->Reading.Size();
-    stream->InMemory = stream->Reading.IsCached(static_cast<size_t>(stream->ReportedSize));
+    ended = FillChunk(work, stream, *chunk);
   } catch (const FileError& failure) {
+    ended = true;
     error = failure.what();
   }
+  if (ended) stream.Reading = File();
   lock.lock();
-  if (!error.empty()) {
-    work.Post(stream->Index, {std::nullopt, std::move(error)});
-    work.HasherWork.notify_all();
-    return;
+  stream.BeingRead = false;
+  if (chunk->Size > 0) {
+    stream.Chunks.push_back(chunk);
+  } else {
+    work.Recycle(chunk);
   }
-  Md5Start(stream->State);
-  device.Reading.push_back(stream.get());
-  device.LastRead = stream.get();
-  Assign(work, std::move(stream));
+  if (ended) {
+    stream.AllRead = true;
+    stream.Error = std::move(error);
+  }
   work.HasherWork.notify_all();
+  return true;
 }
 
 // Reads a run of the stream: chunk after chunk, each handed over as it is read, until the run is
-// long enough, the file ends or no chunk is free. Returns false, reading nothing, when no chunk
-// is free to begin with.
-bool ReadRun(Work& work, Device& device, Stream& stream, Lock& lock) {
+// long enough, the file ends or no chunk is free. Returns false, reading nothing, when no chunk is
+// free to begin with.
+bool ReadRun(Work& work, Device& device, DeviceStream& stream, Lock& lock) {
   device.LastRead = &stream;
   for (size_t read = 0; read < kRunChunks && !work.Stopping; ++read) {
-    if (!ReadChunkInto(work, stream, lock, /*byHasher=*/false)) return read > 0;
-    // Its hasher may finish it as soon as the lock is let go.
-    if (stream.AllRead) break;
+    if (!ReadChunk(work, stream, lock)) return read > 0;
+    if (stream.AllRead) {
+      device.LastRead = nullptr;
+      break;
+    }
   }
   return true;
 }
 
+// The digest of a file that is not a regular file, read to its end; empty when all stops first.
+std::optional<FileDigest> DigestSpecialFile(Work& work, const std::string& path,
+                                            std::vector<uint8_t>& buffer) {
+  try {
+    File file = File::OpenRead(path);
+    Md5State state;
+    Md5Start(state);
+    while (!work.Stopping.load(std::memory_order_relaxed)) {
+      const size_t got = file.Read(buffer.data(), buffer.size());
+      if (got == 0) return FileDigest{Md5Finish(state), {}};
+      Md5FeedAll(state, buffer.data(), got);
+      work.BytesRead[work.Hashers].Bytes.fetch_add(static_cast<int64_t>(got),
+                                                   std::memory_order_relaxed);
+    }
+    return std::nullopt;
+  } catch (const FileError& failure) {
+    return FileDigest{std::nullopt, failure.what()};
+  }
+}
+
 }  // namespace
 
-void ReadDevice(const std::shared_ptr<Work>& work, Device& device) {
-  Lock lock(work->Mutex);
-  while (!work->Stopping) {
-    const bool mayOpen =
-        device.NextFile < device.Files.size() && device.Reading.size() < work->StreamsPerDevice;
-    Stream* stream = NextToRead(device, mayOpen);
-    if (stream == nullptr && mayOpen) {
-      OpenNext(*work, device, lock);
-    } else if (stream == nullptr || !ReadRun(*work, device, *stream, lock)) {
-      if (device.Reading.empty() && device.NextFile == device.Files.size()) return;
-      work->DeviceWork.wait(lock);
+void ReadDevice(Work& work, Device& device) {
+  Lock lock(work.Mutex);
+  while (!work.Stopping) {
+    DeviceStream* stream = NextToRead(device);
+    if (stream == nullptr || !ReadRun(work, device, *stream, lock)) work.ReaderWork.wait(lock);
+  }
+}
+
+void ReadSpecialFiles(Work& work) {
+  std::vector<uint8_t> buffer(kSpecialReadBytes);
+  Lock lock(work.Mutex);
+  while (!work.Stopping) {
+    if (work.SpecialFiles.empty()) {
+      work.ReaderWork.wait(lock);
+      continue;
     }
+    const auto first = work.SpecialFiles.begin();
+    const size_t index = first->first;
+    const std::string path = std::move(first->second);
+    work.SpecialFiles.erase(first);
+    lock.unlock();
+    std::optional<FileDigest> result = DigestSpecialFile(work, path, buffer);
+    lock.lock();
+    if (result) work.Post(index, std::move(*result));
   }
 }
 

@@ -1,7 +1,7 @@
-// What the threads of ParallelDigests share: the files, their streams between the device readers
-// and the hashers, the pool of read buffers, and the results. Everything marked so is under
-// `Mutex`. Each kind of thread waits on a condition of its own, told only of the changes that
-// may give it something to do, so that no thread is woken for every chunk of another's.
+// What the threads of ParallelDigests share: the files handed over and their results, the streams
+// that the devices' threads read for the hashers, the chunks they read into, and the files that
+// are not regular. Everything marked so is under `Mutex`. Each kind of thread waits on a condition
+// of its own, told only of what may give it something to do.
 #pragma once
 
 #include <atomic>
@@ -9,122 +9,157 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "digests/parallel_digests.h"
-#include "md5/md5.h"
 #include "md5/md5_lanes.h"
 #include "platform/buffer_arena.h"
 #include "platform/files.h"
 
 namespace parvenel::digests {
 
-// Reads go into chunks of this size, each handed to the hashing as soon as it is read: a whole
-// number of blocks, so that only a file's last chunk leaves a tail for the scalar code. Small
-// enough that cached files, two chunks each, touch little fresh memory (which costs its
-// clearing); large enough that a disk's reads are not drowned in calls and wake-ups.
-inline constexpr size_t kChunkBytes = 512 << 10;
-// A device reads a run of up to this many chunks of one file (4 MiB) before it turns to another
-// file: a disk that seeks pays a seek per run at most.
-inline constexpr size_t kRunChunks = 8;
-// Files open at once, over all devices: the widest kernel's lanes.
-inline constexpr size_t kMaxStreams = kMaxMd5Lanes;
-// Chunks in memory at once (96 MiB): a stream read from the disk holds up to a run and a chunk,
-// but the streams that are hashed together run out of bytes together and are not all refilled at
-// once. A stream read from memory holds two at most (the one hashed and the next), and the chunks
-// used again are those already touched, so cached files touch a third of them.
-inline constexpr size_t kMaxChunks = 3 * kMaxStreams * ((1 << 20) / kChunkBytes);
+using Clock = std::chrono::steady_clock;
+using Lock = std::unique_lock<std::mutex>;
 
-// kChunkBytes of the arena.
+// The bytes a hasher reads of a file at a time, into a buffer of each lane's: few enough that they
+// are still in the core's cache when they are hashed, and that all the lanes of all the cores
+// together hold at most kLaneBudgetBytes; many enough that the calls cost little beside the
+// hashing.
+inline constexpr size_t kMostLaneBytes = 64 << 10;
+inline constexpr size_t kLeastLaneBytes = 16 << 10;
+inline constexpr size_t kLaneBudgetBytes = 4 << 20;
+// A file of at most this size (a read of the disk's read-ahead) is read by its hasher wherever it
+// is; a larger one only when memory holds all of it, else by its device's thread.
+inline constexpr int64_t kSmallFileBytes = 128 << 10;
+// The devices' threads read into chunks of this size, each handed to the hashing as soon as it is
+// read; all devices together have kChunks (3 MiB), and a run of one file is at most that long.
+inline constexpr size_t kChunkBytes = 256 << 10;
+inline constexpr size_t kChunks = 12;
+
 struct Chunk {
   uint8_t* Bytes = nullptr;
-  size_t Size = 0;    // bytes read into it
-  size_t Hashed = 0;  // of those, folded into the stream's state
+  size_t Size = 0;  // bytes read into it: all of it, unless the file ended in it
 };
 
 struct Device;
 
-// One file between its opening and its result. A file all in memory when it is opened is read by
-// its hasher, so that every core shares the copying of cached files; the others, and what memory
-// no longer holds, by its device's thread.
-struct Stream {
-  size_t Index = 0;           // its index in the paths
-  Device* Source = nullptr;   // the device it is read from
-  File Reading;               // the thread's that reads it (BeingRead): open until all is read
+// A file that its device's thread reads and a hasher hashes.
+struct DeviceStream {
+  size_t Index = 0;
+  Device* Source = nullptr;
+  File Reading;               // the device thread's: open until all is read
   int64_t ReportedSize = 0;   // the same
   int64_t BytesRead = 0;      // the same
-  Md5State State;             // the hasher's alone
-  std::deque<Chunk*> Chunks;  // under Mutex: read, not all hashed, in file order
-  Chunk* Filling = nullptr;   // under Mutex: read in part, to be read on before it is hashed
-  bool InMemory = false;      // all of it was in memory when it was opened
-  bool BeingRead = false;     // under Mutex: a thread reads into it, the lock released
-  bool MissedCache = false;   // under Mutex: memory no longer held the rest when last asked
+  std::deque<Chunk*> Chunks;  // under Mutex: read and not yet taken by the hasher, in file order
+  bool BeingRead = false;     // under Mutex: the device's thread reads into it, the lock released
   bool AllRead = false;       // under Mutex: no more chunks come
   std::string Error;          // under Mutex: why no more come, when a read failed
 };
 
-// The files of one device, read by one thread in the files' order.
+// The streams of one device, read by one thread.
 struct Device {
-  std::vector<size_t> Files;
-  size_t NextFile = 0;               // under Mutex: the next to open
-  std::vector<Stream*> Reading;      // under Mutex: opened and not all read, in file order
-  const Stream* LastRead = nullptr;  // under Mutex: the stream the last chunk was read for
+  // Under Mutex: handed over by the hashers and not yet finished by them, in file order.
+  std::vector<std::unique_ptr<DeviceStream>> Streams;
+  const DeviceStream* LastRead = nullptr;  // under Mutex: the stream the last chunk was read for
 };
 
-struct Work {
-  Work(std::vector<std::string> files, unsigned hashers, Md5Kernels kernels);
+// A file handed over and its result, once it is in.
+struct Slot {
+  std::string Path;
+  std::optional<FileDigest> Result;
+};
 
-  // A chunk for the next read, or null when all are in use. Under Mutex.
-  Chunk* TakeFreeChunk();
-  // Hands a chunk back for other reads, and tells every thread when none was free. Under Mutex.
-  void Recycle(Chunk* chunk);
-  // Records the file's result, and tells Arrived. Under Mutex.
+struct ClaimedFile {
+  size_t Index;
+  std::string Path;
+};
+
+struct alignas(64) ByteCounter {
+  std::atomic<int64_t> Bytes = 0;
+};
+
+struct Work : std::enable_shared_from_this<Work> {
+  Work(unsigned hashers, Md5Kernels kernels);
+
+  // Appends to `files` up to `most` of the files no hasher has claimed yet, the earliest first.
+  // Under Mutex.
+  void Claim(size_t most, std::vector<ClaimedFile>& files);
+  // The streams a hasher may hold at once: its share of the files in hand, at most the widest
+  // kernel's lanes. Under Mutex.
+  size_t StreamsPerHasher() const;
+  // Records the file's result; tells the caller when the result it waits for is in and it has
+  // waited long enough or enough results are in to be worth its wake-up. Under Mutex.
   void Post(size_t file, FileDigest result);
-  bool AllArrived() const { return ArrivedCount == Paths.size(); }  // under Mutex
+  // Tells the caller if the result it waits for is in: a thread that is about to wait itself
+  // posts no more for now. Under Mutex.
+  void NudgeCaller();
+  // A chunk for a device's read, or null when all are in use. Under Mutex.
+  Chunk* TakeFreeChunk();
+  // Hands a chunk back, and tells the devices when none was free. Under Mutex.
+  void Recycle(Chunk* chunk);
+  // The device named `name` (StorageDeviceOf), with its thread started when it is new. Under
+  // Mutex.
+  Device& DeviceNamed(const std::string& name);
+  // Hands over a file that is not a regular file, starting their thread when it is the first.
+  // Under Mutex.
+  void AddSpecialFile(ClaimedFile file);
+  // Starts a thread of the engine, which keeps the work alive, unless all stops. Under Mutex.
+  // Every thread of the engine begins here.
+  void StartThread(std::function<void()> body);
 
-  const std::vector<std::string> Paths;
+  const unsigned Hashers;
   const Md5Kernels Kernels;
-  std::atomic<int64_t> BytesRead = 0;
+  const size_t LaneBytes;  // of each hasher's lanes
   std::atomic<bool> Stopping = false;
+  // Bytes read, one counter per hasher and one for the other threads, so that the reads of many
+  // small files do not all write one place.
+  std::unique_ptr<ByteCounter[]> BytesRead;
 
   std::mutex Mutex;
-  // The devices' threads: a stream they read has room, a chunk is free again, a stream ends.
-  std::condition_variable DeviceWork;
-  // The hashers: a device delivered a chunk or opened a file, all results are in.
-  std::condition_variable HasherWork;
-  // The caller: a result came.
+  // The caller: the result it waits for is in.
   std::condition_variable Arrived;
-  std::vector<Device> Devices;
-  size_t StreamsPerDevice = 0;
-  // The streams a hasher may expect to hash together: its share of those open at once.
-  size_t LanesPerHasher = 0;
-  size_t Unopened = 0;  // under Mutex: files no device has opened yet
-  // Under Mutex: the streams of each hasher, which owns them until their results are posted.
-  std::vector<std::vector<std::unique_ptr<Stream>>> HasherStreams;
-  BufferArena Arena{kMaxChunks * kChunkBytes};
+  // The hashers: files were added, a device delivered a chunk or ended a stream, all stops.
+  std::condition_variable HasherWork;
+  // The devices' threads and the special files' one: a stream was handed over or wants more, a
+  // chunk is free again, a special file came, all stops.
+  std::condition_variable ReaderWork;
+
+  std::deque<Slot> Slots;              // under Mutex: the files from index FirstSlot on
+  size_t FirstSlot = 0;                // under Mutex: the earliest file whose result is not taken
+  size_t Added = 0;                    // under Mutex
+  size_t Claimed = 0;                  // under Mutex
+  size_t Posted = 0;                   // under Mutex
+  bool CallerWaits = false;            // under Mutex: for the result of FirstSlot
+  Clock::time_point CallerWaitsSince;  // under Mutex
+  size_t IdleHashers = 0;              // under Mutex
+
+  BufferArena LaneArena;  // the hashers' lanes, LaneBytes each
+  BufferArena ChunkArena{kChunks * kChunkBytes};
   std::vector<Chunk> Chunks;
   // Under Mutex. Taken last in, first out: the chunks used again are those already touched.
   std::vector<Chunk*> FreeChunks;
-  std::vector<std::optional<FileDigest>> Results;  // under Mutex: each set once, when it is in
-  size_t ArrivedCount = 0;                         // under Mutex
+  std::map<std::string, std::unique_ptr<Device>> Devices;  // under Mutex
+  std::map<size_t, std::string> SpecialFiles;              // under Mutex: by index, not yet taken
+  bool SpecialReaderStarted = false;                       // under Mutex
+  std::vector<std::thread> Threads;                        // under Mutex
 };
 
-// Reads a chunk's worth into the stream (on into its part-read chunk, else into a free one), the
-// lock released meanwhile, and hands it over once full or at the file's end. A hasher
-// (`byHasher`) reads what memory holds alone, a device's thread from the disk. Returns false when
-// it read nothing: no chunk was free, or memory held none of the rest. The stream must be free to
-// read: not AllRead, not BeingRead.
-bool ReadChunkInto(Work& work, Stream& stream, std::unique_lock<std::mutex>& lock, bool byHasher);
+// The thread of one core: claims files, opens them, reads those it may and hashes its streams
+// together in the lanes of the best kernel for the number that have bytes at hand.
+void HashFiles(Work& work, size_t hasher);
 
-// The thread of one device: opens its files in order and reads them in runs, one at a time.
-void ReadDevice(const std::shared_ptr<Work>& work, Device& device);
+// The thread of one device: reads the streams handed to it in runs, one at a time.
+void ReadDevice(Work& work, Device& device);
 
-// The thread of one core: hashes its streams together in the lanes of the best kernel for the
-// number that have bytes at hand, and finishes each stream when its last chunk is hashed.
-void HashStreams(const std::shared_ptr<Work>& work, size_t hasher);
+// The thread of the files that are not regular: opens and reads them one after another, in the
+// files' order, the open waiting as long as it takes (a FIFO, for its writer).
+void ReadSpecialFiles(Work& work);
 
 }  // namespace parvenel::digests

@@ -26,15 +26,16 @@ constexpr size_t kMiB = 1024 * 1024;
 // Waits for every result in turn; a result that never comes fails the test instead of hanging it.
 std::vector<FileDigest> DigestAll(const std::vector<std::string>& paths, unsigned hashers,
                                   Md5Kernels kernels = Md5Kernels()) {
-  ParallelDigests digests(paths, hashers, std::move(kernels));
+  ParallelDigests digests(hashers, std::move(kernels));
+  digests.Add(paths);
   std::vector<FileDigest> results;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const FileDigest* result = digests.WaitFor(i, std::chrono::seconds(60));
-    if (result == nullptr) {
-      ADD_FAILURE() << "no result for " << paths[i];
+  while (results.size() < paths.size()) {
+    const size_t before = results.size();
+    digests.TakeResults(results, std::chrono::seconds(60));
+    if (results.size() == before) {
+      ADD_FAILURE() << "no result for " << paths[before];
       break;
     }
-    results.push_back(*result);
   }
   return results;
 }
