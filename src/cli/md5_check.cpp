@@ -1,12 +1,15 @@
 #include "md5_check.h"
 
 #include <cstdint>
+#include <deque>
 #include <iostream>
+#include <optional>
 
 #include "checksum_list.h"
 #include "commands.h"
 #include "ordered_digests.h"
 #include "platform/file_error.h"
+#include "platform/files.h"
 #include "terminal_run_host.h"
 
 namespace parvenel::cli {
@@ -40,34 +43,41 @@ void ReportEntry(const ChecksumEntry& entry, const FileDigest& result, CheckRepo
   }
 }
 
-// Digests the files of `entries` and reports each; false when a stop ended it.
-bool CheckEntries(const std::vector<ChecksumEntry>& entries, ParallelDigests& digests,
-                  TerminalRunHost& host, const bool& stop, CheckReport report,
-                  CheckCounts& counts) {
-  if (entries.empty()) return true;
-  std::vector<std::string> names;
-  names.reserve(entries.size());
-  for (const ChecksumEntry& entry : entries) names.push_back(entry.Name);
-  return DigestInOrder(digests, names, host, stop, [&](size_t index, const FileDigest& result) {
-    ReportEntry(entries[index], result, report, counts);
-  });
-}
-
-// Checks the entries of each piece of the list as it comes, so that neither an endless list nor
-// a long one is ever held; false when a stop ended it. Raises FileError when the list cannot be
-// read.
-bool CheckList(ChecksumListFile& list, ParallelDigests& digests, TerminalRunHost& host,
-               const bool& stop, CheckReport report, CheckCounts& counts) {
+// Checks the entries of the list as its pieces come, a few thousand of them waiting at most, so
+// that neither an endless list nor a long one is ever held; false when a stop ended it. A list
+// that may wait on its writer (one that is not a regular file) is read on only once every entry
+// read so far is reported and its lines are out. Raises FileError when the list cannot be read,
+// once the entries before are reported.
+bool CheckList(const std::string& path, ChecksumListFile& list, ParallelDigests& digests,
+               TerminalRunHost& host, const bool& stop, CheckReport report, CheckCounts& counts) {
+  const bool mayWait = !FileExists(path);
+  std::deque<ChecksumEntry> waiting;
   std::vector<ChecksumEntry> entries;
-  for (bool more = true; more;) {
-    entries.clear();
-    more = list.ReadMore(entries);
+  std::optional<FileError> failure;
+  const auto next = [&](std::vector<std::string>& names) {
+    if (mayWait) std::cout.flush();
     host.PumpMessages();
-    if (stop || !CheckEntries(entries, digests, host, stop, report, counts)) return false;
-    // The next read may wait on the list's writer: what is checked goes out first.
-    if (!entries.empty()) std::cout.flush();
-  }
-  return true;
+    if (stop) return false;
+    entries.clear();
+    bool more = false;
+    try {
+      more = list.ReadMore(entries);
+    } catch (const FileError& error) {
+      failure = error;
+    }
+    for (ChecksumEntry& entry : entries) {
+      names.push_back(entry.Name);
+      waiting.push_back(std::move(entry));
+    }
+    return more;
+  };
+  const bool finished =
+      DigestInOrder(digests, next, mayWait, host, stop, [&](size_t, const FileDigest& result) {
+        ReportEntry(waiting.front(), result, report, counts);
+        waiting.pop_front();
+      });
+  if (failure) throw *failure;
+  return finished && !stop;
 }
 
 void WarnAfterList(const ChecksumListText& text, const CheckCounts& counts) {
@@ -88,7 +98,7 @@ int CheckLists(const std::vector<std::string>& lists, const CheckOptions& option
     CheckCounts counts;
     try {
       ChecksumListFile list(path, parser);
-      if (!CheckList(list, digests, host, stop, options.Report, counts)) {
+      if (!CheckList(path, list, digests, host, stop, options.Report, counts)) {
         return host.StoppedExitStatus();
       }
       const ChecksumListText& text = list.Text();

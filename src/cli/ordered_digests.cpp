@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -33,20 +32,24 @@ Md5Kernels KernelsOfTheRun() {
                            ": not scalar, avx2 or avx512");
 }
 
-bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& paths,
+bool DigestInOrder(ParallelDigests& digests, const NextFiles& next, bool nextMayWait,
                    TerminalRunHost& host, const bool& stopFlag,
                    const std::function<void(size_t index, const FileDigest& result)>& report) {
-  const ProgressGuard gauge(host, static_cast<int>(paths.size()));
-  const std::span<const std::string> all = paths;
+  const ProgressGuard gauge(host, 0);
   size_t added = 0;
   size_t reported = 0;
+  bool more = true;
+  std::vector<std::string> paths;
   std::vector<FileDigest> results;
-  while (reported < paths.size()) {
-    if (added - reported <= kMostWaiting / 2 && added < paths.size()) {
-      const size_t more = std::min(kMostWaiting - (added - reported), paths.size() - added);
-      digests.Add(all.subspan(added, more));
-      added += more;
+  for (;;) {
+    while (more && added - reported <= kMostWaiting / 2 && (!nextMayWait || added == reported)) {
+      paths.clear();
+      more = next(paths);
+      digests.Add(paths);
+      added += paths.size();
+      host.SetProgressMaximum(static_cast<int>(added));
     }
+    if (reported == added && !more) return true;
     results.clear();
     digests.TakeResults(results, kLookInterval);
     if (!results.empty()) host.EraseLine();
@@ -58,7 +61,19 @@ bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& pat
     host.PumpMessages();
     if (stopFlag) return false;
   }
-  return true;
+}
+
+bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& paths,
+                   TerminalRunHost& host, const bool& stopFlag,
+                   const std::function<void(size_t index, const FileDigest& result)>& report) {
+  size_t handed = 0;
+  const auto next = [&](std::vector<std::string>& batch) {
+    const size_t count = std::min(kMostWaiting / 2, paths.size() - handed);
+    batch.assign(paths.begin() + handed, paths.begin() + handed + count);
+    handed += count;
+    return handed < paths.size();
+  };
+  return DigestInOrder(digests, next, false, host, stopFlag, report);
 }
 
 }  // namespace parvenel::cli

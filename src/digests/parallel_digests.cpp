@@ -38,7 +38,7 @@ Work::Work(unsigned hashers, Md5Kernels kernels)
 
 void Work::Claim(size_t most, std::vector<ClaimedFile>& files) {
   for (; most > 0 && Claimed < Added; --most, ++Claimed) {
-    files.push_back({Claimed, Slots[Claimed - FirstSlot].Path});
+    files.push_back({Claimed, std::move(Slots[Claimed - FirstSlot].Path)});
   }
 }
 
@@ -50,16 +50,17 @@ size_t Work::StreamsPerHasher() const {
 void Work::Post(size_t file, FileDigest result) {
   Slots[file - FirstSlot].Result = std::move(result);
   ++Posted;
-  if (!CallerWaits || !Slots.front().Result) return;
-  if (Posted == Added || Posted - FirstSlot >= kCallerBatch ||
-      Clock::now() - CallerWaitsSince >= kCallerLatency) {
+  while (FirstMissing < Added && Slots[FirstMissing - FirstSlot].Result) ++FirstMissing;
+  if (CallerWaits && FirstMissing > FirstSlot &&
+      (FirstMissing == Added || FirstMissing - FirstSlot >= kCallerBatch ||
+       Clock::now() - CallerWaitsSince >= kCallerLatency)) {
     CallerWaits = false;
     Arrived.notify_one();
   }
 }
 
 void Work::NudgeCaller() {
-  if (CallerWaits && !Slots.empty() && Slots.front().Result) {
+  if (CallerWaits && FirstMissing > FirstSlot) {
     CallerWaits = false;
     Arrived.notify_one();
   }
@@ -144,14 +145,16 @@ void ParallelDigests::TakeResults(std::vector<FileDigest>& results,
                                   std::chrono::milliseconds timeout) {
   digests::Work& work = *work_;
   std::unique_lock lock(work.Mutex);
-  const auto firstIsIn = [&work] { return work.Slots.empty() || work.Slots.front().Result; };
+  const auto firstIsIn = [&work] {
+    return work.FirstMissing > work.FirstSlot || work.Slots.empty();
+  };
   if (!firstIsIn()) {
     work.CallerWaits = true;
     work.CallerWaitsSince = digests::Clock::now();
     work.Arrived.wait_for(lock, timeout, firstIsIn);
     work.CallerWaits = false;
   }
-  while (!work.Slots.empty() && work.Slots.front().Result) {
+  while (work.FirstSlot < work.FirstMissing) {
     results.push_back(std::move(*work.Slots.front().Result));
     work.Slots.pop_front();
     ++work.FirstSlot;

@@ -262,8 +262,9 @@ void Hasher::FinishOwn() {
   });
 }
 
-// Whether the lanes go on without the lock: the hasher's own streams have bytes to come, few
-// lanes are free for more files, and no device stream waits for its next chunk.
+// Whether the lanes go on without the lock: the hasher's own streams have bytes to come, fewer
+// than half the lanes are free for more files (so that the lock is taken once for many files),
+// and no device stream waits for its next chunk.
 bool Hasher::GoesOnAlone() const {
   if (work_.Stopping.load(std::memory_order_relaxed)) return false;
   bool own = false;
@@ -272,7 +273,7 @@ bool Hasher::GoesOnAlone() const {
     own |= stream.FromDevice == nullptr;
   }
   const size_t free = mostStreams_ - std::min(mostStreams_, streams_.size());
-  return own && free * 4 < mostStreams_;
+  return own && free * 2 < mostStreams_;
 }
 
 }  // namespace

@@ -88,14 +88,14 @@ struct alignas(64) ByteCounter {
 struct Work : std::enable_shared_from_this<Work> {
   Work(unsigned hashers, Md5Kernels kernels);
 
-  // Appends to `files` up to `most` of the files no hasher has claimed yet, the earliest first.
+  // Moves to `files` up to `most` of the files no hasher has claimed yet, the earliest first.
   // Under Mutex.
   void Claim(size_t most, std::vector<ClaimedFile>& files);
   // The streams a hasher may hold at once: its share of the files in hand, at most the widest
   // kernel's lanes. Under Mutex.
   size_t StreamsPerHasher() const;
   // Records the file's result; tells the caller when the result it waits for is in and it has
-  // waited long enough or enough results are in to be worth its wake-up. Under Mutex.
+  // waited long enough, or enough results in a row are in to be worth its wake-up. Under Mutex.
   void Post(size_t file, FileDigest result);
   // Tells the caller if the result it waits for is in: a thread that is about to wait itself
   // posts no more for now. Under Mutex.
@@ -136,6 +136,7 @@ struct Work : std::enable_shared_from_this<Work> {
   size_t Added = 0;                    // under Mutex
   size_t Claimed = 0;                  // under Mutex
   size_t Posted = 0;                   // under Mutex
+  size_t FirstMissing = 0;             // under Mutex: the earliest file whose result is not in
   bool CallerWaits = false;            // under Mutex: for the result of FirstSlot
   Clock::time_point CallerWaitsSince;  // under Mutex
   size_t IdleHashers = 0;              // under Mutex
