@@ -49,20 +49,26 @@ for cores in 0 0,1 ""; do
   summarize "md5 --check of 100,000 cached one-byte files, $where" parvenel-cli md5sum
 done
 
-# peak_kib COMMAND...: the peak resident size of the command, its output discarded.
+# peak_kib COMMAND...: the peak resident size of the command on the cores of CORES, its output
+# discarded.
 peak_kib() {
-  /usr/bin/time -o "$work/time.out" -f %M "$@" >/dev/null
+  local pinned=()
+  [ -n "$cores" ] && pinned=(taskset -c "$cores")
+  /usr/bin/time -o "$work/time.out" -f %M "${pinned[@]}" "$@" >/dev/null
   tail -n 1 "$work/time.out"
 }
 echo "peak resident size in KiB (1 core / 2 cores / every core)"
 for name in parvenel-cli md5sum; do
-  [ "$name" = parvenel-cli ] && program=("$cli" md5) || program=(md5sum)
-  [ "$name" = parvenel-cli ] && checking=("$cli" md5 --check) || checking=(md5sum -c)
+  if [ "$name" = parvenel-cli ]; then
+    program=("$cli" md5) checking=("$cli" md5 --check)
+  else
+    program=(md5sum) checking=(md5sum -c)
+  fi
   files="" check=""
   for cores in 0 0,1 ""; do
-    files+="$(peak_kib on_cores "${program[@]}" -- "${small[@]}") / "
-    check+="$( (cd "$work/one" && peak_kib on_cores "${checking[@]}" ../one.md5)) / "
+    files+="$(peak_kib "${program[@]}" -- "${small[@]}") / "
+    check+="$(cd "$work/one" && peak_kib "${checking[@]}" ../one.md5) / "
   done
-  printf '  %-13s 20,000 files: %s  --check of 100,000: %s\n' "$name" "${files% / }" "${check% / }"
+  printf '  %-13s 20,000 files: %s   --check of 100,000: %s\n' "$name" "${files% / }" "${check% / }"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

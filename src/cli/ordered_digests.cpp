@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <string_view>
 
@@ -52,6 +53,8 @@ bool DigestInOrder(ParallelDigests& digests, const NextFiles& next, bool nextMay
     if (reported == added && !more) return true;
     results.clear();
     digests.TakeResults(results, kLookInterval);
+    // What is reported goes out while the next file is awaited (on a FIFO, say).
+    if (results.empty()) std::cout.flush();
     if (!results.empty()) host.EraseLine();
     for (const FileDigest& result : results) report(reported++, result);
     // The gauge's position is drawn with the next bytes, so that many small files do not
