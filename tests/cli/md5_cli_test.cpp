@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "assorted_files.h"
 #include "md5/md5_lanes.h"
 #include "run_cli.h"
 #include "temp_dir.h"
 #ifndef _WIN32
-#include "page_cache.h"
 #include "run_cli_posix.h"
 #endif
 
@@ -182,46 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"small1", "small2", "large"},
                       std::vector<std::string>{"folder", "missing"}, ManySmallFilesWithGaps()));
 
-// More files than are read at once, so that lanes are refilled: lengths around a block, its
-// padding, a lane's read, a chunk of the device's reads and a run of them, and one file that goes
-// on for megabytes while the others end. On Linux some are on the disk alone, and the long one
-// from its middle on, so that the reads from memory and from the disk take turns, also within a
-// file. `options` may choose the kernels.
+// The assorted files, which take turns between memory and the disk, with the reference digests;
+// `options` may choose the kernels.
 void ExpectReferenceDigestsOfAssortedFiles(const test_support::TempDir& dir,
                                            CommandOptions options = {}) {
-  std::vector<size_t> lengths = {0,
-                                 1,
-                                 55,
-                                 56,
-                                 63,
-                                 64,
-                                 65,
-                                 119,
-                                 120,
-                                 (16 << 10) + 1,
-                                 64 << 10,
-                                 (1 << 20) - 1,
-                                 1 << 20,
-                                 (1 << 20) + 1,
-                                 (4 << 20) + 64,
-                                 9 << 20};
-  for (size_t i = 0; i < 40; ++i) lengths.push_back(i * 4099 % 70000);
+  const std::vector<std::string> contents = test_support::WriteAssortedFiles(dir);
   std::vector<std::string> arguments = {"md5"};
   std::string expected;
-  for (size_t i = 0; i < lengths.size(); ++i) {
+  for (size_t i = 0; i < contents.size(); ++i) {
     const std::string name = "f" + std::to_string(i);
-    const std::string bytes = test_support::RandomBytes(lengths[i], i);
-    test_support::WriteFile(dir / name, bytes);
-#ifndef _WIN32
-    if (test_support::OnTmpfs(dir.Path())) {
-    } else if (lengths[i] == 9 << 20) {
-      test_support::DropFromPageCache(dir / name, (9 << 19) + 3 * 4096);
-    } else if (i % 3 == 0) {
-      test_support::DropFromPageCache(dir / name);
-    }
-#endif
     arguments.push_back(name);
-    expected += test_support::ReferenceMd5HexOfBytes(bytes) + "  " + name + "\n";
+    expected += test_support::ReferenceMd5HexOfBytes(contents[i]) + "  " + name + "\n";
   }
   options.WorkingDirectory = dir.Path();
   const CommandResult result = RunCli(arguments, options);

@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "assorted_files.h"
 #include "platform/file_faults.h"
 #include "reference_md5.h"
 #include "temp_dir.h"
-#ifndef _WIN32
-#include "page_cache.h"
-#endif
 
 namespace parvenel {
 namespace {
@@ -68,41 +66,16 @@ class ParallelDigestsTest : public ::testing::Test {
   TempDir dir_;
 };
 
-// Lengths around a block, its padding, a chunk of the reads and a run of them, one file that goes
-// on for megabytes while the others end, and more files than are hashed at once. On Linux some are
-// on the disk alone, the long one from its middle on.
+// The assorted files, which take turns between memory and the disk.
 class ParallelDigestsKernels
     : public ParallelDigestsTest,
       public ::testing::WithParamInterface<std::tuple<KernelChoice, unsigned>> {
  protected:
   void SetUp() override {
-    std::vector<size_t> lengths = {0,
-                                   1,
-                                   55,
-                                   56,
-                                   63,
-                                   64,
-                                   65,
-                                   119,
-                                   120,
-                                   kMiB / 2 - 1,
-                                   kMiB / 2,
-                                   kMiB / 2 + 1,
-                                   4 * kMiB + 64,
-                                   9 * kMiB};
-    for (size_t i = 0; i < 40; ++i) lengths.push_back(i * 4099 % 70000);
-    for (size_t i = 0; i < lengths.size(); ++i) {
-      const std::string bytes = test_support::RandomBytes(lengths[i], i);
-      paths_.push_back(Write("f" + std::to_string(i), bytes));
-      expected_.push_back(Md5Hex(test_support::ReferenceMd5(bytes)));
-#ifndef _WIN32
-      if (test_support::OnTmpfs(dir_.Path())) continue;
-      if (lengths[i] == 9 * kMiB) {
-        test_support::DropFromPageCache(paths_.back(), 9 * kMiB / 2 + 3 * 4096);
-      } else if (i % 3 == 0) {
-        test_support::DropFromPageCache(paths_.back());
-      }
-#endif
+    const std::vector<std::string> contents = test_support::WriteAssortedFiles(dir_);
+    for (size_t i = 0; i < contents.size(); ++i) {
+      paths_.push_back(dir_ / ("f" + std::to_string(i)));
+      expected_.push_back(Md5Hex(test_support::ReferenceMd5(contents[i])));
     }
   }
 
