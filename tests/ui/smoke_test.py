@@ -15,15 +15,18 @@ from fixture import one, press, run, wait_for  # noqa: E402
 
 setUpModule = fixture.start_session
 
-# A painted window shows its pictures; the bare screen and an unpainted window have a few colours.
+# A painted window shows its pictures and antialiased Chinese captions; an unpainted one is a
+# flat fill. Only the window's own area counts: the window manager's frame has colours of its own.
 PAINTED_COLOURS = 16
 
 
 class SmokeTest(fixture.ParvenelTest):
     def photograph(self):
-        """Takes the screen into the screenshot and returns how many colours it holds."""
+        """Takes the window's client area into the screenshot and returns how many colours it
+        holds."""
+        window = run("xdotool", "search", "--onlyvisible", "--name", f"^{fixture.WINDOW_TITLE}$")
         screenshot = os.environ["PARVENEL_SCREENSHOT"]
-        run("import", "-window", "root", screenshot)
+        run("import", "-window", window.split()[0], screenshot)
         return int(run("identify", "-format", "%k", screenshot))
 
     def test_the_window_shows_and_closes_by_its_quit_button(self):
