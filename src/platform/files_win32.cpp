@@ -103,7 +103,14 @@ std::optional<File> File::OpenIfRegular(const std::string& path) {
 
 // Opening does not wait on a pipe or a device here.
 std::optional<File> File::OpenRegularForReading(const std::string& path, int64_t& size) {
-  File file = OpenRead(path);
+  File file;
+  try {
+    file = OpenRead(path);
+  } catch (const FileError& error) {
+    // The system refuses to open a folder as a file with "access denied".
+    if (error.ErrorNumber() == EACCES && DirectoryExists(path)) return std::nullopt;
+    throw;
+  }
   if (::GetFileType(Win32Handle(file.handle_)) != FILE_TYPE_DISK) return std::nullopt;
   size = file.Size();
   return file;

@@ -34,6 +34,10 @@ int64_t PeakKib(const std::vector<std::string>& arguments, const TempDir& dir, i
 class Md5Memory : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+#ifdef PARVENEL_SANITIZE
+    GTEST_SKIP() << "runs in the normal build: under the sanitizers the command line's peak is "
+                    "mostly their shadow memory and the quarantine of what it freed";
+#endif
     if (::access(kTime, X_OK) != 0) GTEST_SKIP() << "needs " << kTime << " (Debian's time)";
   }
 
