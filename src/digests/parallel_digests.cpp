@@ -13,7 +13,7 @@ namespace {
 
 // The caller is woken for the result it waits for once this many results are in, or once it has
 // waited this long: many small files wake it once per batch, a large file's result at once.
-constexpr size_t kCallerBatch = 256;
+constexpr size_t kCallerBatch = 1024;
 constexpr auto kCallerLatency = std::chrono::milliseconds(2);
 
 size_t LaneBytesFor(unsigned hashers, size_t lanes) {

@@ -7,6 +7,7 @@
 #include "platform/file_error.h"
 #include "platform/files.h"
 #include "platform/storage_device.h"
+#include "platform/thread_files.h"
 
 namespace parvenel::digests {
 
@@ -81,6 +82,7 @@ class Hasher {
 };
 
 void Hasher::Run() {
+  KeepOpenFilesOfThisThreadApart();
   Lock lock(work_.Mutex);
   while (!work_.Stopping) {
     HandOver();
@@ -145,7 +147,7 @@ void Hasher::TakeChunks() {
     const bool failed = from.AllRead && !from.Error.empty();
     if (!from.AllRead || (!failed && (!from.Chunks.empty() || stream.Length >= 64))) return false;
     stream.Error = from.Error;
-    finished_.emplace_back(stream.Index, Finish(stream));
+    if (!from.Special) finished_.emplace_back(stream.Index, Finish(stream));
     if (stream.Held != nullptr) work_.Recycle(stream.Held);
     for (Chunk* chunk : from.Chunks) work_.Recycle(chunk);
     std::erase_if(from.Source->Streams, [&from](const auto& held) { return held.get() == &from; });
@@ -165,7 +167,8 @@ void Hasher::OpenClaimed() {
 }
 
 // Opens the file without waiting on it: what is not a regular file goes to the special files'
-// thread, a large file that memory does not hold to its device's thread, the rest into a lane.
+// thread, a large file that memory does not hold to its device's thread (which opens it again),
+// the rest into a lane.
 void Hasher::OpenClaimed(ClaimedFile& file) {
   int64_t size = 0;
   std::optional<File> opened;
@@ -185,10 +188,9 @@ void Hasher::OpenClaimed(ClaimedFile& file) {
   if (size > kSmallFileBytes && !opened->IsCached(0, size)) {
     auto fromDevice = std::make_unique<DeviceStream>();
     fromDevice->Index = file.Index;
-    fromDevice->Reading = std::move(*opened);
-    fromDevice->ReportedSize = size;
+    fromDevice->Path = std::move(file.Path);
     stream.FromDevice = fromDevice.get();
-    toDevices_.emplace_back(StorageDeviceOf(file.Path), std::move(fromDevice));
+    toDevices_.emplace_back(StorageDeviceOf(fromDevice->Path), std::move(fromDevice));
   } else {
     stream.Reading = std::move(*opened);
     stream.ReportedSize = size;

@@ -93,10 +93,39 @@ bool ReadChunk(Work& work, DeviceStream& stream, Lock& lock) {
   return true;
 }
 
+// Opens the stream's file on its first run, the lock released meanwhile, without waiting on it.
+// Returns false when the stream ended instead: the open failed, or the path names no regular file
+// any more, which the special files' thread then reads.
+bool OpenStream(Work& work, DeviceStream& stream, Lock& lock) {
+  if (stream.Reading.IsOpen()) return true;
+  stream.BeingRead = true;
+  lock.unlock();
+  std::optional<File> opened;
+  std::string error;
+  try {
+    opened = File::OpenRegularForReading(stream.Path, stream.ReportedSize);
+  } catch (const FileError& failure) {
+    error = failure.what();
+  }
+  lock.lock();
+  stream.BeingRead = false;
+  if (opened) {
+    stream.Reading = std::move(*opened);
+    return true;
+  }
+  stream.AllRead = true;
+  stream.Error = std::move(error);
+  stream.Special = stream.Error.empty();
+  if (stream.Special) work.AddSpecialFile({stream.Index, stream.Path});
+  work.HasherWork.notify_all();
+  return false;
+}
+
 // Reads a run of the stream: chunk after chunk, each handed over as it is read, until the run is
 // long enough, the file ends or no chunk is free. Returns false, reading nothing, when no chunk is
 // free to begin with.
 bool ReadRun(Work& work, Device& device, DeviceStream& stream, Lock& lock) {
+  if (!OpenStream(work, stream, lock)) return true;
   device.LastRead = &stream;
   for (size_t read = 0; read < kRunChunks && !work.Stopping; ++read) {
     if (!ReadChunk(work, stream, lock)) return read > 0;
@@ -136,6 +165,8 @@ void ReadDevice(Work& work, Device& device) {
     DeviceStream* stream = NextToRead(device);
     if (stream == nullptr || !ReadRun(work, device, *stream, lock)) work.ReaderWork.wait(lock);
   }
+  // Closed here, in the table they were opened in: the work may end on a hasher's thread.
+  for (const std::unique_ptr<DeviceStream>& stream : device.Streams) stream->Reading = File();
 }
 
 void ReadSpecialFiles(Work& work) {

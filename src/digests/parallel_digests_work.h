@@ -50,17 +50,21 @@ struct Chunk {
 
 struct Device;
 
-// A file that its device's thread reads and a hasher hashes.
+// A file that its device's thread opens and reads, and a hasher hashes. The hasher's own files
+// are its thread's alone (KeepOpenFilesOfThisThreadApart), so the device's thread opens the file
+// again.
 struct DeviceStream {
   size_t Index = 0;
+  std::string Path;
   Device* Source = nullptr;
-  File Reading;               // the device thread's: open until all is read
+  File Reading;               // the device thread's: open from its first run until all is read
   int64_t ReportedSize = 0;   // the same
   int64_t BytesRead = 0;      // the same
   std::deque<Chunk*> Chunks;  // under Mutex: read and not yet taken by the hasher, in file order
   bool BeingRead = false;     // under Mutex: the device's thread reads into it, the lock released
   bool AllRead = false;       // under Mutex: no more chunks come
-  std::string Error;          // under Mutex: why no more come, when a read failed
+  bool Special = false;       // under Mutex: no regular file any more: the special files' thread's
+  std::string Error;          // under Mutex: why no more come, when the open or a read failed
 };
 
 // The streams of one device, read by one thread.

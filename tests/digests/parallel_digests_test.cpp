@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "assorted_files.h"
+#ifndef _WIN32
+#include "page_cache.h"
+#endif
 #include "platform/file_faults.h"
 #include "reference_md5.h"
 #include "temp_dir.h"
@@ -126,6 +129,28 @@ TEST_F(ParallelDigestsTest, AReadFailingOrAFileShrinkingHalfWayIsThatFilesResult
       EXPECT_EQ(HexOf(results[2]), Md5Hex(test_support::ReferenceMd5(after)));
     }
   }
+}
+
+// The hashers' files are their threads' own, so a file of the disk is opened again by its device's
+// thread: an open failing there (the file gone meanwhile) is that file's result alone.
+TEST_F(ParallelDigestsTest, AFileOfTheDiskThatCannotBeOpenedAgainIsThatFilesResult) {
+  const std::vector<std::string> paths = {Write("before", "abc"),
+                                          Write("large", test_support::RandomBytes(2 * kMiB, 1)),
+                                          Write("after", "def")};
+#ifndef _WIN32
+  if (test_support::OnTmpfs(dir_.Path())) {
+    GTEST_SKIP() << "tmpfs holds every file in memory, where the hashers read it themselves";
+  }
+  test_support::DropFromPageCache(paths[1]);
+#endif
+  const ScopedFileFault gone(FileOperation::kOpen, FaultTarget::EndingWith("/large"), 2, ENOENT);
+  const std::vector<FileDigest> results = DigestAll(paths, 2);
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(gone.Struck());
+  EXPECT_EQ(HexOf(results[0]), Md5Hex(test_support::ReferenceMd5("abc")));
+  EXPECT_FALSE(results[1].Digest);
+  EXPECT_TRUE(results[1].Error.ends_with(": " + paths[1])) << results[1].Error;
+  EXPECT_EQ(HexOf(results[2]), Md5Hex(test_support::ReferenceMd5("def")));
 }
 
 }  // namespace
