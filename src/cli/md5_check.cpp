@@ -27,20 +27,24 @@ void Warn(int64_t count, const char* one, const char* many) {
   std::cerr << "parvenel-cli: WARNING: " << count << ' ' << (count == 1 ? one : many) << '\n';
 }
 
+// Appends the entry's line, if it has one, to `lines`.
 void ReportEntry(const ChecksumEntry& entry, const FileDigest& result, CheckReport report,
-                 CheckCounts& counts) {
-  const bool lines = report != CheckReport::kStatusOnly;
+                 CheckCounts& counts, std::string& lines) {
+  const bool lined = report != CheckReport::kStatusOnly;
+  const char* verdict = nullptr;
   if (!result.Digest) {
     // Standard error flushes standard output first: the two stay in order on one terminal.
+    WriteLines(lines);
     std::cerr << "parvenel-cli: " << result.Error << '\n';
-    if (lines) std::cout << ReportedName(entry.Name) << ": FAILED open or read\n";
+    if (lined) verdict = ": FAILED open or read\n";
     ++counts.Unreadable;
   } else if (*result.Digest != entry.Digest) {
-    if (lines) std::cout << ReportedName(entry.Name) << ": FAILED\n";
+    if (lined) verdict = ": FAILED\n";
     ++counts.Mismatched;
   } else if (report == CheckReport::kAll) {
-    std::cout << ReportedName(entry.Name) << ": OK\n";
+    verdict = ": OK\n";
   }
+  if (verdict != nullptr) (lines += ReportedName(entry.Name)) += verdict;
 }
 
 // Checks the entries of the list as its pieces come, a few thousand of them waiting at most, so
@@ -71,10 +75,15 @@ bool CheckList(const std::string& path, ChecksumListFile& list, ParallelDigests&
     }
     return more;
   };
-  const bool finished =
-      DigestInOrder(digests, next, mayWait, host, stop, [&](size_t, const FileDigest& result) {
-        ReportEntry(waiting.front(), result, report, counts);
-        waiting.pop_front();
+  std::string lines;
+  const bool finished = DigestInOrder(
+      digests, next, mayWait, host, stop, [&](size_t, std::span<const FileDigest> results) {
+        for (const FileDigest& result : results) {
+          ReportEntry(waiting.front(), result, report, counts, lines);
+          waiting.pop_front();
+          WriteLinesOnceLong(lines);
+        }
+        WriteLines(lines);
       });
   if (failure) throw *failure;
   return finished && !stop;

@@ -18,6 +18,8 @@ constexpr auto kLookInterval = std::chrono::milliseconds(100);
 // Files handed to the engine and not yet reported, at most: their paths and results are what a
 // long list of files costs. More are handed over when half of them are reported.
 constexpr size_t kMostWaiting = 4096;
+// The bytes of lines gathered before they are written.
+constexpr size_t kLongLines = 64 << 10;
 
 }  // namespace
 
@@ -34,8 +36,7 @@ Md5Kernels KernelsOfTheRun() {
 }
 
 bool DigestInOrder(ParallelDigests& digests, const NextFiles& next, bool nextMayWait,
-                   TerminalRunHost& host, const bool& stopFlag,
-                   const std::function<void(size_t index, const FileDigest& result)>& report) {
+                   TerminalRunHost& host, const bool& stopFlag, const ReportResults& report) {
   const ProgressGuard gauge(host, 0);
   size_t added = 0;
   size_t reported = 0;
@@ -46,8 +47,8 @@ bool DigestInOrder(ParallelDigests& digests, const NextFiles& next, bool nextMay
     while (more && added - reported <= kMostWaiting / 2 && (!nextMayWait || added == reported)) {
       paths.clear();
       more = next(paths);
-      digests.Add(paths);
       added += paths.size();
+      digests.Add(std::move(paths));
       host.SetProgressMaximum(static_cast<int>(added));
     }
     if (reported == added && !more) return true;
@@ -55,8 +56,11 @@ bool DigestInOrder(ParallelDigests& digests, const NextFiles& next, bool nextMay
     digests.TakeResults(results, kLookInterval);
     // What is reported goes out while the next file is awaited (on a FIFO, say).
     if (results.empty()) std::cout.flush();
-    if (!results.empty()) host.EraseLine();
-    for (const FileDigest& result : results) report(reported++, result);
+    if (!results.empty()) {
+      host.EraseLine();
+      report(reported, results);
+      reported += results.size();
+    }
     // The gauge's position is drawn with the next bytes, so that many small files do not
     // redraw it once each.
     host.SetProgressPosition(static_cast<int>(reported));
@@ -67,8 +71,7 @@ bool DigestInOrder(ParallelDigests& digests, const NextFiles& next, bool nextMay
 }
 
 bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& paths,
-                   TerminalRunHost& host, const bool& stopFlag,
-                   const std::function<void(size_t index, const FileDigest& result)>& report) {
+                   TerminalRunHost& host, const bool& stopFlag, const ReportResults& report) {
   size_t handed = 0;
   const auto next = [&](std::vector<std::string>& batch) {
     const size_t count = std::min(kMostWaiting / 2, paths.size() - handed);
@@ -77,6 +80,15 @@ bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& pat
     return handed < paths.size();
   };
   return DigestInOrder(digests, next, false, host, stopFlag, report);
+}
+
+void WriteLines(std::string& lines) {
+  std::cout.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+  lines.clear();
+}
+
+void WriteLinesOnceLong(std::string& lines) {
+  if (lines.size() > kLongLines) WriteLines(lines);
 }
 
 }  // namespace parvenel::cli

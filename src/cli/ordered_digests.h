@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,19 +22,25 @@ Md5Kernels KernelsOfTheRun();
 // returns false once no more come.
 using NextFiles = std::function<bool(std::vector<std::string>& paths)>;
 
-// Hands the files that `next` gives to `digests` while few enough wait, and the result of each to
-// `report` (with its index among them), in their order, as soon as its turn comes. When
+// Takes the results of the files from index `first` on, in their order, as many as are in.
+using ReportResults = std::function<void(size_t first, std::span<const FileDigest> results)>;
+
+// Hands the files that `next` gives to `digests` while few enough wait, and their results to
+// `report` in their order, each as soon as its turn comes, together with those in by then. When
 // `nextMayWait` (the files come from a FIFO, say), every result is reported before `next` is
 // asked again. `host` draws the files reported and the bytes read, its line erased before the
 // reports. Returns false, leaving the rest unreported, when a stop signal set `stopFlag` (the flag
 // `host` was made with); the engine is then stopping and takes no more files.
 bool DigestInOrder(ParallelDigests& digests, const NextFiles& next, bool nextMayWait,
-                   TerminalRunHost& host, const bool& stopFlag,
-                   const std::function<void(size_t index, const FileDigest& result)>& report);
+                   TerminalRunHost& host, const bool& stopFlag, const ReportResults& report);
 
 // DigestInOrder of the files of `paths`.
 bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& paths,
-                   TerminalRunHost& host, const bool& stopFlag,
-                   const std::function<void(size_t index, const FileDigest& result)>& report);
+                   TerminalRunHost& host, const bool& stopFlag, const ReportResults& report);
+
+// Writes the lines gathered to standard output, many in one call, and empties them.
+void WriteLines(std::string& lines);
+// WriteLines once they hold more than a few pages, so that long names never gather many.
+void WriteLinesOnceLong(std::string& lines);
 
 }  // namespace parvenel::cli

@@ -134,9 +134,9 @@ ParallelDigests::~ParallelDigests() {
   }
 }
 
-void ParallelDigests::Add(std::span<const std::string> paths) {
+void ParallelDigests::Add(std::vector<std::string> paths) {
   const std::lock_guard lock(work_->Mutex);
-  for (const std::string& path : paths) work_->Slots.push_back({path, std::nullopt});
+  for (std::string& path : paths) work_->Slots.push_back({std::move(path), std::nullopt});
   work_->Added += paths.size();
   if (work_->IdleHashers > 0) work_->HasherWork.notify_all();
 }

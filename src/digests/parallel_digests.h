@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +46,7 @@ class ParallelDigests {
   // Hands over files to digest after those handed over before. Each costs its path and its result
   // until the result is taken, so a caller with very many files hands them over a few thousand
   // at a time.
-  void Add(std::span<const std::string> paths);
+  void Add(std::vector<std::string> paths);
   // Files handed over whose results have not been taken.
   size_t Waiting() const;
   // Appends to `results` the results that are in of the earliest files not taken yet, in their
