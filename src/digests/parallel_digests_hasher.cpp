@@ -6,8 +6,8 @@
 #include "digests/parallel_digests_work.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
+#include "platform/reading_hints.h"
 #include "platform/storage_device.h"
-#include "platform/thread_files.h"
 
 namespace parvenel::digests {
 

@@ -5,6 +5,7 @@
 #include "digests/parallel_digests_work.h"
 #include "platform/file_error.h"
 #include "platform/files.h"
+#include "platform/reading_hints.h"
 
 namespace parvenel::digests {
 
@@ -110,6 +111,7 @@ bool OpenStream(Work& work, DeviceStream& stream, Lock& lock) {
   lock.lock();
   stream.BeingRead = false;
   if (opened) {
+    ReadsFrontToBack(*opened);
     stream.Reading = std::move(*opened);
     return true;
   }
