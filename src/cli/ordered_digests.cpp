@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <stdexcept>
 #include <string_view>
@@ -15,11 +16,40 @@ namespace {
 
 // How long the wait for a file's digest goes before the progress and the signals are looked at.
 constexpr auto kLookInterval = std::chrono::milliseconds(100);
-// Files handed to the engine and not yet reported, at most: their paths and results are what a
-// long list of files costs. More are handed over when half of them are reported.
+// Files handed to the engine and not yet reported, at most, and the bytes of their paths: their
+// paths (held by the caller and the engine, and in the errors of those that fail) and results are
+// what a long list of files costs. More are handed over when half of either is reported.
 constexpr size_t kMostWaiting = 4096;
+constexpr size_t kMostWaitingBytes = 2 << 20;
 // The bytes of lines gathered before they are written.
 constexpr size_t kLongLines = 64 << 10;
+
+// The files handed to the engine and not yet reported, in their order.
+class WaitingFiles {
+ public:
+  bool HasRoom() const {
+    return pathBytes_.size() <= kMostWaiting / 2 && bytes_ <= kMostWaitingBytes / 2;
+  }
+  size_t Count() const { return pathBytes_.size(); }
+
+  void Add(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+      pathBytes_.push_back(path.size());
+      bytes_ += path.size();
+    }
+  }
+
+  void Reported(size_t count) {
+    for (; count > 0; --count) {
+      bytes_ -= pathBytes_.front();
+      pathBytes_.pop_front();
+    }
+  }
+
+ private:
+  std::deque<size_t> pathBytes_;
+  size_t bytes_ = 0;
+};
 
 }  // namespace
 
@@ -40,18 +70,20 @@ bool DigestInOrder(ParallelDigests& digests, const NextFiles& next, bool nextMay
   const ProgressGuard gauge(host, 0);
   size_t added = 0;
   size_t reported = 0;
+  WaitingFiles waiting;
   bool more = true;
   std::vector<std::string> paths;
   std::vector<FileDigest> results;
   for (;;) {
-    while (more && added - reported <= kMostWaiting / 2 && (!nextMayWait || added == reported)) {
+    while (more && waiting.HasRoom() && (!nextMayWait || waiting.Count() == 0)) {
       paths.clear();
       more = next(paths);
       added += paths.size();
+      waiting.Add(paths);
       digests.Add(std::move(paths));
       host.SetProgressMaximum(static_cast<int>(added));
     }
-    if (reported == added && !more) return true;
+    if (waiting.Count() == 0 && !more) return true;
     results.clear();
     digests.TakeResults(results, kLookInterval);
     // What is reported goes out while the next file is awaited (on a FIFO, say).
@@ -60,6 +92,7 @@ bool DigestInOrder(ParallelDigests& digests, const NextFiles& next, bool nextMay
       host.EraseLine();
       report(reported, results);
       reported += results.size();
+      waiting.Reported(results.size());
     }
     // The gauge's position is drawn with the next bytes, so that many small files do not
     // redraw it once each.
@@ -74,9 +107,13 @@ bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& pat
                    TerminalRunHost& host, const bool& stopFlag, const ReportResults& report) {
   size_t handed = 0;
   const auto next = [&](std::vector<std::string>& batch) {
-    const size_t count = std::min(kMostWaiting / 2, paths.size() - handed);
-    batch.assign(paths.begin() + handed, paths.begin() + handed + count);
-    handed += count;
+    size_t bytes = 0;
+    for (;
+         handed < paths.size() && batch.size() < kMostWaiting / 2 && bytes < kMostWaitingBytes / 2;
+         ++handed) {
+      batch.push_back(paths[handed]);
+      bytes += paths[handed].size();
+    }
     return handed < paths.size();
   };
   return DigestInOrder(digests, next, false, host, stopFlag, report);

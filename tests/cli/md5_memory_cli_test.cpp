@@ -61,6 +61,21 @@ TEST_P(Md5Memory, ManySmallFilesAndALongListOfThem) {
   EXPECT_LE(PeakKib({"md5", "--check", "--status", "list.md5"}, dir_, GetParam()), 16 * 1024);
 }
 
+// Names of nearly the longest path a system opens, thousands of which in flight would cost tens of
+// MiB: a few thousand of them waiting held by the number of files alone.
+TEST_P(Md5Memory, AListOfLongNames) {
+  std::string name;
+  for (int i = 0; i < 14; ++i) name += std::string(250, static_cast<char>('a' + i)) + "/";
+  test_support::CreateDirectories(dir_ / name);
+  name += "file";
+  test_support::WriteFile(dir_ / name, "long");
+  const std::string line = test_support::ReferenceMd5HexOfBytes("long") + "  " + name + "\n";
+  std::string list;
+  for (int i = 0; i < 10000; ++i) list += line;
+  test_support::WriteFile(dir_ / "long.md5", list);
+  EXPECT_LE(PeakKib({"md5", "--check", "long.md5"}, dir_, GetParam()), 16 * 1024);
+}
+
 // Large files fill every lane's buffer, and those on the disk alone the devices' chunks.
 TEST_P(Md5Memory, ManyLargeFilesInMemoryAndOnTheDisk) {
   std::vector<std::string> arguments = {"md5"};
