@@ -51,6 +51,9 @@ void Work::Post(size_t file, FileDigest result) {
   Slots[file - FirstSlot].Result = std::move(result);
   ++Posted;
   while (FirstMissing < Added && Slots[FirstMissing - FirstSlot].Result) ++FirstMissing;
+}
+
+void Work::WakeCallerIfDue() {
   if (CallerWaits && FirstMissing > FirstSlot &&
       (FirstMissing == Added || FirstMissing - FirstSlot >= kCallerBatch ||
        Clock::now() - CallerWaitsSince >= kCallerLatency)) {

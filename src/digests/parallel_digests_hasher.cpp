@@ -110,8 +110,10 @@ void Hasher::Run() {
 }
 
 void Hasher::PostFinished() {
+  if (finished_.empty()) return;
   for (auto& [index, result] : finished_) work_.Post(index, std::move(result));
   finished_.clear();
+  work_.WakeCallerIfDue();
 }
 
 void Hasher::HandOver() {

@@ -186,7 +186,10 @@ void ReadSpecialFiles(Work& work) {
     lock.unlock();
     std::optional<FileDigest> result = DigestSpecialFile(work, path, buffer);
     lock.lock();
-    if (result) work.Post(index, std::move(*result));
+    if (result) {
+      work.Post(index, std::move(*result));
+      work.WakeCallerIfDue();
+    }
   }
 }
 

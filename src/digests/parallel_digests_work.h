@@ -98,9 +98,12 @@ struct Work : std::enable_shared_from_this<Work> {
   // The streams a hasher may hold at once: its share of the files in hand, at most the widest
   // kernel's lanes. Under Mutex.
   size_t StreamsPerHasher() const;
-  // Records the file's result; tells the caller when the result it waits for is in and it has
-  // waited long enough, or enough results in a row are in to be worth its wake-up. Under Mutex.
+  // Records the file's result. Under Mutex.
   void Post(size_t file, FileDigest result);
+  // Tells the caller when the result it waits for is in and it has waited long enough, or enough
+  // results in a row are in to be worth its wake-up: once after the results posted together.
+  // Under Mutex.
+  void WakeCallerIfDue();
   // Tells the caller if the result it waits for is in: a thread that is about to wait itself
   // posts no more for now. Under Mutex.
   void NudgeCaller();
