@@ -23,6 +23,11 @@ constexpr size_t kMostWaiting = 4096;
 constexpr size_t kMostWaitingBytes = 2 << 20;
 // The bytes of lines gathered before they are written.
 constexpr size_t kLongLines = 64 << 10;
+// Handed no more than this at once, the C library writes standard output in pieces of its buffer
+// (of 4 KiB for a pipe), each of which a pipe takes whole or, after a stop, not at all. A larger
+// piece would go to the pipe in one write, which a stop can cut short after part of it; the
+// library would then write on, waiting again on a pipe that nobody reads.
+constexpr size_t kOutputPiece = 4096;
 
 // The files handed to the engine and not yet reported, in their order.
 class WaitingFiles {
@@ -120,7 +125,10 @@ bool DigestInOrder(ParallelDigests& digests, const std::vector<std::string>& pat
 }
 
 void WriteLines(std::string& lines) {
-  std::cout.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+  for (size_t at = 0; at < lines.size(); at += kOutputPiece) {
+    std::cout.write(lines.data() + at,
+                    static_cast<std::streamsize>(std::min(kOutputPiece, lines.size() - at)));
+  }
   lines.clear();
 }
 
