@@ -1,6 +1,7 @@
 #include "digests/parallel_digests.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "digests/parallel_digests_work.h"
 #include "platform/storage_device.h"
@@ -58,15 +59,21 @@ void Work::WakeCallerIfDue() {
       (FirstMissing == Added || FirstMissing - FirstSlot >= kCallerBatch ||
        Clock::now() - CallerWaitsSince >= kCallerLatency)) {
     CallerWaits = false;
-    Arrived.notify_one();
+    CallerDue = true;
   }
 }
 
 void Work::NudgeCaller() {
   if (CallerWaits && FirstMissing > FirstSlot) {
     CallerWaits = false;
-    Arrived.notify_one();
+    CallerDue = true;
   }
+}
+
+void Work::Unlock(Lock& lock) {
+  const bool wake = std::exchange(CallerDue, false);
+  lock.unlock();
+  if (wake) Arrived.notify_one();
 }
 
 Chunk* Work::TakeFreeChunk() {

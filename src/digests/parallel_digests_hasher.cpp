@@ -93,12 +93,17 @@ void Hasher::Run() {
     if (streams_.size() < mostStreams_) work_.Claim(mostStreams_ - streams_.size(), claimed_);
     if (claimed_.empty() && !HasBytesAtHand()) {
       work_.NudgeCaller();
+      if (work_.CallerDue) {
+        work_.Unlock(lock);
+        lock.lock();
+        continue;
+      }
       ++work_.IdleHashers;
       work_.HasherWork.wait(lock);
       --work_.IdleHashers;
       continue;
     }
-    lock.unlock();
+    work_.Unlock(lock);
     OpenClaimed();
     do {
       ReadOwn();

@@ -189,6 +189,8 @@ void ReadSpecialFiles(Work& work) {
     if (result) {
       work.Post(index, std::move(*result));
       work.WakeCallerIfDue();
+      work.Unlock(lock);
+      lock.lock();
     }
   }
 }

@@ -100,13 +100,16 @@ struct Work : std::enable_shared_from_this<Work> {
   size_t StreamsPerHasher() const;
   // Records the file's result. Under Mutex.
   void Post(size_t file, FileDigest result);
-  // Tells the caller when the result it waits for is in and it has waited long enough, or enough
-  // results in a row are in to be worth its wake-up: once after the results posted together.
-  // Under Mutex.
+  // Wakes the caller, once the lock is released (Unlock), when the result it waits for is in and
+  // it has waited long enough, or enough results in a row are in to be worth its wake-up: once
+  // after the results posted together. Under Mutex.
   void WakeCallerIfDue();
-  // Tells the caller if the result it waits for is in: a thread that is about to wait itself
-  // posts no more for now. Under Mutex.
+  // Wakes the caller, once the lock is released, if the result it waits for is in: a thread that
+  // is about to wait itself posts no more for now. Under Mutex.
   void NudgeCaller();
+  // Releases the lock, then wakes the caller if it is due. Woken under the lock, the caller would
+  // at once wait again, for the lock.
+  void Unlock(Lock& lock);
   // A chunk for a device's read, or null when all are in use. Under Mutex.
   Chunk* TakeFreeChunk();
   // Hands a chunk back, and tells the devices when none was free. Under Mutex.
@@ -145,6 +148,7 @@ struct Work : std::enable_shared_from_this<Work> {
   size_t Posted = 0;                   // under Mutex
   size_t FirstMissing = 0;             // under Mutex: the earliest file whose result is not in
   bool CallerWaits = false;            // under Mutex: for the result of FirstSlot
+  bool CallerDue = false;              // under Mutex: to be woken when the lock is released
   Clock::time_point CallerWaitsSince;  // under Mutex
   size_t IdleHashers = 0;              // under Mutex
 
