@@ -193,11 +193,12 @@ void Hasher::OpenClaimed(ClaimedFile& file) {
   stream.Index = file.Index;
   Md5Start(stream.State);
   if (size > kSmallFileBytes && !opened->IsCached(0, size)) {
+    std::string device = StorageDeviceOf(file.Path);
     auto fromDevice = std::make_unique<DeviceStream>();
     fromDevice->Index = file.Index;
     fromDevice->Path = std::move(file.Path);
     stream.FromDevice = fromDevice.get();
-    toDevices_.emplace_back(StorageDeviceOf(fromDevice->Path), std::move(fromDevice));
+    toDevices_.emplace_back(std::move(device), std::move(fromDevice));
   } else {
     stream.Reading = std::move(*opened);
     stream.ReportedSize = size;
