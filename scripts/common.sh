@@ -13,7 +13,7 @@ PARVENEL_PACKAGES_BUILD=(
 PARVENEL_PACKAGES_TESTS=(
   libgtest-dev libgmock-dev libssl-dev openssl clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick openbox wmctrl dosfstools
-  dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi xclip time
 )
 # windows: the cross-build, Qt's source (dpkg-source unpacks it), Wine and the zip.
 PARVENEL_PACKAGES_WINDOWS=(

@@ -31,19 +31,27 @@ int PrintFileDigests(const Md5Options& options) {
   bool stop = false;
   TerminalRunHost host(stop, "files");
   int status = kExitSuccess;
-  const bool finished =
-      DigestInOrder(options.Files, host, stop, [&](size_t index, const FileDigest& result) {
-        const std::string& file = options.Files[index];
-        if (result.Digest) {
-          const Md5Digest& digest = *result.Digest;
-          std::cout << ChecksumLine(options.Grouped ? GroupedDigestText(digest) : Md5Hex(digest),
-                                    file)
-                    << '\n';
-        } else {
-          std::cout.flush();  // keeps the two streams in order when they share a terminal
-          std::cerr << "parvenel-cli: " << result.Error << '\n';
-          status = kExitError;
+  ParallelDigests digests(WorkersPerCore(), KernelsOfTheRun());
+  std::string lines;
+  const bool finished = DigestInOrder(
+      digests, options.Files, host, stop, [&](size_t first, std::span<const FileDigest> results) {
+        for (size_t i = 0; i < results.size(); ++i) {
+          const FileDigest& result = results[i];
+          if (result.Digest) {
+            const Md5Digest& digest = *result.Digest;
+            lines += ChecksumLine(options.Grouped ? GroupedDigestText(digest) : Md5Hex(digest),
+                                  options.Files[first + i]);
+            lines += '\n';
+            WriteLinesOnceLong(lines);
+          } else {
+            // Keeps the two streams in order when they share a terminal.
+            WriteLines(lines);
+            std::cout.flush();
+            std::cerr << "parvenel-cli: " << result.Error << '\n';
+            status = kExitError;
+          }
         }
+        WriteLines(lines);
       });
   return finished ? status : host.StoppedExitStatus();
 }

@@ -151,12 +151,20 @@ void Md5Compress(uint32_t chain[4], const uint8_t* data, size_t blocks) {
 
 namespace {
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// The value of each character as a hexadecimal digit, -1 for one that is none: a list of millions
+// of digests is read without a branch per character.
+constexpr auto kHexDigitValues = [] {
+  std::array<int8_t, 256> values{};
+  values.fill(-1);
+  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<int8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    values['a' + i] = static_cast<int8_t>(10 + i);
+    values['A' + i] = static_cast<int8_t>(10 + i);
+  }
+  return values;
+}();
+
+int HexDigitValue(char c) { return kHexDigitValues[static_cast<uint8_t>(c)]; }
 
 }  // namespace
 
@@ -241,10 +249,11 @@ std::string Md5Hex(const Md5Digest& digest) {
 std::optional<Md5Digest> Md5FromHex(std::string_view text) {
   Md5Digest digest;
   if (text.size() != 2 * digest.size()) return std::nullopt;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int value = HexDigitValue(text[i]);
-    if (value < 0) return std::nullopt;
-    digest[i / 2] = static_cast<uint8_t>(i % 2 == 0 ? value << 4 : digest[i / 2] | value);
+  for (size_t i = 0; i < digest.size(); ++i) {
+    const int high = HexDigitValue(text[2 * i]);
+    const int low = HexDigitValue(text[2 * i + 1]);
+    if ((high | low) < 0) return std::nullopt;
+    digest[i] = static_cast<uint8_t>(high << 4 | low);
   }
   return digest;
 }

@@ -1,6 +1,6 @@
-// Memory for many large read buffers at once, reserved in one block and given its pages by the
-// system only as they are first touched: in huge pages where the system offers them, so that
-// touching tens of mebibytes costs a few page faults rather than thousands.
+// Memory for many read buffers at once, reserved in one block and given its pages by the system
+// only as they are first touched: a buffer that reads of small files touch only at its start
+// costs only those pages (no huge pages, which would give each touch 2 MiB).
 #pragma once
 
 #include <cstddef>

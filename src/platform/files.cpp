@@ -43,13 +43,6 @@ size_t File::Read(void* buffer, size_t length) {
   return ReadRaw(buffer, length);
 }
 
-std::optional<size_t> File::ReadIfCached(void* buffer, size_t length) {
-  if (faults::Armed()) [[unlikely]]
-    faults::StrikeReadIfDue(*this, length);
-  if (!IsCached(length)) return std::nullopt;
-  return ReadCachedRaw(buffer, length);
-}
-
 void File::Write(const void* buffer, size_t length) {
   if (faults::Armed()) [[unlikely]] {
     if (const auto cut = faults::DueWriteCut(path_, length)) {

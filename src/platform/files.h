@@ -23,6 +23,11 @@ class File {
   // the file checked is the file read. Returns nothing, opening nothing, when it names no file
   // (missing, empty, a folder, a FIFO, a device: never waits on one); other failures raise.
   static std::optional<File> OpenIfRegular(const std::string& path);
+  // Opens the path for reading when it names a regular file (or a link to one), without waiting
+  // on what it names, and sets `size` to the size the system reports (which files of /proc and
+  // /sys do not hold to). Returns nothing, opening nothing, for anything else (a FIFO, which
+  // OpenRead then opens as it waits for a writer; a device; a folder). Raises as OpenRead does.
+  static std::optional<File> OpenRegularForReading(const std::string& path, int64_t& size);
   // Creates the file, or truncates an existing one, for writing.
   static File CreateOrTruncate(const std::string& path);
   // Creates a file that must not exist yet (never follows or replaces anything).
@@ -42,13 +47,10 @@ class File {
   int64_t Size() const;
   // Reads up to `length` bytes at the current position; returns the count, 0 at the end.
   size_t Read(void* buffer, size_t length);
-  // Whether the system holds the next `length` bytes (those up to the end, if fewer) in memory,
-  // where a read finds them without waiting on the disk. Only looks: false where the system
-  // cannot tell (as on Windows).
-  bool IsCached(size_t length) const;
-  // Read's read when IsCached(length), else nothing, reading nothing: it never waits and never
-  // moves a disk's head.
-  std::optional<size_t> ReadIfCached(void* buffer, size_t length);
+  // Whether the system holds the bytes from `offset` on, `length` of them, all in memory, where a
+  // read finds them without waiting on a disk. The range lies within the file. Only looks, and
+  // reads nothing ahead: false where the system cannot tell (as on Windows).
+  bool IsCached(int64_t offset, int64_t length) const;
   // Writes all `length` bytes at the current position.
   void Write(const void* buffer, size_t length);
   // Puts what was written on the disk, content and size (fdatasync; FlushFileBuffers on
@@ -68,8 +70,6 @@ class File {
   static void CloseReporting(FileHandle handle, const std::string& path);
   // Read and Write without the fault seam, for the copier, which strikes once per copy itself.
   size_t ReadRaw(void* buffer, size_t length);
-  // The read of memory alone; where it finds pages missing, it may start reading them ahead.
-  std::optional<size_t> ReadCachedRaw(void* buffer, size_t length);
   void WriteAll(const void* buffer, size_t length);
   FileHandle handle_ = kNoFileHandle;
   std::string path_;

@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +28,8 @@ bool GoesOnAfter(int errorNumber) { return errorNumber == EINTR && !WaitsInterru
 
 // Whether the page cache holds every page of [begin, end) of the file. cachestat() (Linux 6.5)
 // only looks: a read of memory alone (RWF_NOWAIT) that finds a page missing starts reading ahead
-// from the disk, which would move a disk's head between the runs of the device's one reader.
+// from the disk, which would move a disk's head between the runs of the device's one reader, and
+// tmpfs refuses such reads while it holds everything in memory.
 bool AllCached(int fd, int64_t begin, int64_t end) {
   struct {
     uint64_t Offset, Length;
@@ -99,6 +99,17 @@ std::optional<File> File::OpenIfRegular(const std::string& path) {
   return file;
 }
 
+std::optional<File> File::OpenRegularForReading(const std::string& path, int64_t& size) {
+  // O_NONBLOCK keeps a FIFO from holding the open until a writer comes; reads of regular files
+  // ignore it, so it stays: clearing it would cost two calls for every file.
+  File file(OpenOrThrow(path, O_RDONLY | O_NONBLOCK), path);
+  struct stat info;
+  if (::fstat(Fd(file.handle_), &info) != 0) ThrowSystemError(errno, path);
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
+  size = info.st_size;
+  return file;
+}
+
 File File::CreateOrTruncate(const std::string& path) {
   return File(OpenOrThrow(path, O_WRONLY | O_CREAT | O_TRUNC), path);
 }
@@ -121,22 +132,8 @@ size_t File::ReadRaw(void* buffer, size_t length) {
   }
 }
 
-bool File::IsCached(size_t length) const {
-  const int fd = Fd(handle_);
-  const off_t at = ::lseek(fd, 0, SEEK_CUR);
-  struct stat info;
-  if (at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  const int64_t end = std::min<int64_t>(info.st_size, at + static_cast<int64_t>(length));
-  return end <= at || AllCached(fd, at, end);
-}
-
-std::optional<size_t> File::ReadCachedRaw(void* buffer, size_t length) {
-  iovec into{buffer, length};
-  // Offset -1: at the current position, which moves on by what was read.
-  const ssize_t got = ::preadv2(Fd(handle_), &into, 1, -1, RWF_NOWAIT);
-  if (got >= 0) return static_cast<size_t>(got);
-  if (errno == EAGAIN || errno == EOPNOTSUPP || errno == EINTR) return std::nullopt;
-  ThrowSystemError(errno, path_);
+bool File::IsCached(int64_t offset, int64_t length) const {
+  return length <= 0 || AllCached(Fd(handle_), offset, offset + length);
 }
 
 void File::WriteAll(const void* buffer, size_t length) {

@@ -93,6 +93,21 @@ std::optional<File> File::OpenIfRegular(const std::string& path) {
   return file;
 }
 
+// Opening does not wait on a pipe or a device here.
+std::optional<File> File::OpenRegularForReading(const std::string& path, int64_t& size) {
+  File file;
+  try {
+    file = OpenRead(path);
+  } catch (const FileError& error) {
+    // The system refuses to open a folder as a file with "access denied".
+    if (error.ErrorNumber() == EACCES && DirectoryExists(path)) return std::nullopt;
+    throw;
+  }
+  if (::GetFileType(Win32Handle(file.handle_)) != FILE_TYPE_DISK) return std::nullopt;
+  size = file.Size();
+  return file;
+}
+
 File File::CreateOrTruncate(const std::string& path) {
   return File(HandleOf(OpenOrThrow(path, GENERIC_WRITE, kWriteSharing, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL)),
@@ -123,12 +138,7 @@ size_t File::ReadRaw(void* buffer, size_t length) {
 }
 
 // Windows tells a program nothing of what its cache holds.
-bool File::IsCached(size_t) const { return false; }
-
-// ReadIfCached comes here only after IsCached, which is never true on this system.
-std::optional<size_t> File::ReadCachedRaw(void* buffer, size_t length) {
-  return ReadRaw(buffer, length);
-}
+bool File::IsCached(int64_t, int64_t) const { return false; }
 
 void File::WriteAll(const void* buffer, size_t length) {
   const char* bytes = static_cast<const char*>(buffer);

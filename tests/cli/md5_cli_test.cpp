@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "assorted_files.h"
+#include "md5/md5_lanes.h"
 #include "run_cli.h"
 #include "temp_dir.h"
 #ifndef _WIN32
-#include "page_cache.h"
+#include "run_cli_posix.h"
 #endif
 
 namespace parvenel {
 namespace {
 
+using test_support::CommandOptions;
 using test_support::CommandResult;
 using test_support::RunCli;
 using test_support::RunCommand;
@@ -176,47 +179,72 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"small1", "small2", "large"},
                       std::vector<std::string>{"folder", "missing"}, ManySmallFilesWithGaps()));
 
-// More files than are read at once, so that lanes are refilled: lengths around a block, its
-// padding, a chunk of the reads and a run of them, and one file that goes on for megabytes while
-// the others end. On Linux some are on the disk alone, and the long one from its middle on, so
-// that the reads from memory and from the disk take turns, also within a file.
-TEST_F(Md5CliTest, ManyFilesOfAssortedLengthsHaveTheReferenceDigests) {
-  std::vector<size_t> lengths = {0,
-                                 1,
-                                 55,
-                                 56,
-                                 63,
-                                 64,
-                                 65,
-                                 119,
-                                 120,
-                                 (1 << 20) - 1,
-                                 1 << 20,
-                                 (1 << 20) + 1,
-                                 (4 << 20) + 64,
-                                 9 << 20};
-  for (size_t i = 0; i < 40; ++i) lengths.push_back(i * 4099 % 70000);
+// The assorted files, which take turns between memory and the disk, with the reference digests;
+// `options` may choose the kernels.
+void ExpectReferenceDigestsOfAssortedFiles(const test_support::TempDir& dir,
+                                           CommandOptions options = {}) {
+  const std::vector<std::string> contents = test_support::WriteAssortedFiles(dir);
   std::vector<std::string> arguments = {"md5"};
   std::string expected;
-  for (size_t i = 0; i < lengths.size(); ++i) {
+  for (size_t i = 0; i < contents.size(); ++i) {
     const std::string name = "f" + std::to_string(i);
-    const std::string bytes = test_support::RandomBytes(lengths[i], i);
-    Write(name, bytes);
-#ifndef _WIN32
-    if (lengths[i] == 9 << 20) {
-      test_support::DropFromPageCache(dir_ / name, (9 << 19) + 3 * 4096);
-    } else if (i % 3 == 0) {
-      test_support::DropFromPageCache(dir_ / name);
-    }
-#endif
     arguments.push_back(name);
-    expected += test_support::ReferenceMd5HexOfBytes(bytes) + "  " + name + "\n";
+    expected += test_support::ReferenceMd5HexOfBytes(contents[i]) + "  " + name + "\n";
   }
-  const CommandResult result = RunCli(arguments, {dir_.Path()});
+  options.WorkingDirectory = dir.Path();
+  const CommandResult result = RunCli(arguments, options);
   EXPECT_EQ(result.ExitStatus, 0) << result.Err;
   EXPECT_EQ(result.Err, "");
   EXPECT_EQ(result.Out, expected);
 }
+
+TEST_F(Md5CliTest, ManyFilesOfAssortedLengthsHaveTheReferenceDigests) {
+  ExpectReferenceDigestsOfAssortedFiles(dir_);
+}
+
+#ifndef _WIN32
+// Each kernel forced, AVX2 also where AVX-512 is, on one core and on every core.
+class Md5CliKernels : public Md5CliTest,
+                      public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+TEST_P(Md5CliKernels, ManyFilesOfAssortedLengthsHaveTheReferenceDigests) {
+  const auto& [kernel, cores] = GetParam();
+  const Md5CpuFeatures cpu = DetectMd5CpuFeatures();
+  if ((kernel == std::string("avx2") && !cpu.Avx2) ||
+      (kernel == std::string("avx512") && !cpu.Avx512f)) {
+    GTEST_SKIP() << "this CPU has no " << kernel;
+  }
+  const test_support::ScopedCores pinned(cores);
+  ExpectReferenceDigestsOfAssortedFiles(
+      dir_, {.Environment = {std::string("PARVENEL_MD5_KERNELS=") + kernel}});
+}
+
+INSTANTIATE_TEST_SUITE_P(ForcedKernels, Md5CliKernels,
+                         ::testing::Combine(::testing::Values("scalar", "avx2", "avx512"),
+                                            ::testing::Values(1, CPU_SETSIZE)),
+                         [](const auto& info) {
+                           const int cores = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param)) +
+                                  (cores == 1 ? "_one_core" : "_every_core");
+                         });
+
+TEST_F(Md5CliTest, AnUnknownKernelIsAnError) {
+  const CommandResult result =
+      RunCli({"md5", Write("abc", "abc")}, {.Environment = {"PARVENEL_MD5_KERNELS=sse9"}});
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, "parvenel-cli: PARVENEL_MD5_KERNELS=sse9: not scalar, avx2 or avx512\n");
+}
+
+// Their sizes say nothing of what they hold: /proc's say 0, /sys's a page.
+TEST_F(Md5CliTest, FilesWhoseSizeLiesAreDigestedAsMd5sumDigestsThem) {
+  const std::vector<std::string> files = {"/proc/version", "/sys/devices/system/cpu/possible"};
+  const CommandResult ours = RunCli({"md5", files[0], files[1]});
+  EXPECT_EQ(ours.ExitStatus, 0) << ours.Err;
+  EXPECT_EQ(ours.Err, "");
+  EXPECT_EQ(ours.Out, RunCommand(kMd5sum, files).Out);
+}
+#endif
 
 TEST_F(Md5CliTest, WrongUsageExits2) {
   const std::string abc = Write("abc", "abc");

@@ -14,8 +14,9 @@ struct CommandResult {
 };
 
 struct CommandOptions {
-  std::string WorkingDirectory;  // the test's own when empty
-  bool MergeStreams = false;     // standard error into `Out` too, as when both go to one terminal
+  std::string WorkingDirectory = {};  // the test's own when empty
+  bool MergeStreams = false;  // standard error into `Out` too, as when both go to one terminal
+  std::vector<std::string> Environment = {};  // "NAME=value" beside the test's own (POSIX only)
 };
 
 // Runs the program at `program` with `arguments` (no shell), standard input from /dev/null (NUL

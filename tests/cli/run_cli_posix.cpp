@@ -37,8 +37,16 @@ pid_t StartCommand(const std::string& program, const std::vector<std::string>& a
   for (std::string& argument : argvText) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
+  std::vector<char*> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    environment.push_back(*variable);
+  std::vector<std::string> added = options.Environment;
+  for (std::string& variable : added) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+
   pid_t child;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
   return child;
@@ -49,6 +57,22 @@ int ExitStatusOf(pid_t child) {
   if (waitpid(child, &status, 0) != child) throw std::runtime_error("lost a child process");
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+ScopedCores::ScopedCores(int cores) {
+  if (::sched_getaffinity(0, sizeof before_, &before_) != 0)
+    throw std::runtime_error("no affinity");
+  cpu_set_t chosen;
+  CPU_ZERO(&chosen);
+  for (int cpu = 0; cpu < CPU_SETSIZE && cores > 0; ++cpu) {
+    if (CPU_ISSET(cpu, &before_)) {
+      CPU_SET(cpu, &chosen);
+      --cores;
+    }
+  }
+  if (::sched_setaffinity(0, sizeof chosen, &chosen) != 0) throw std::runtime_error("no affinity");
+}
+
+ScopedCores::~ScopedCores() { ::sched_setaffinity(0, sizeof before_, &before_); }
 
 CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
                          const CommandOptions& options) {

@@ -1,6 +1,7 @@
 // POSIX only: a command started without waiting for it, for tests that signal it meanwhile.
 #pragma once
 
+#include <sched.h>
 #include <sys/types.h>
 
 #include <string>
@@ -18,5 +19,18 @@ pid_t StartCommand(const std::string& program, const std::vector<std::string>& a
 
 // Waits for a started command to end: its exit status, or 128 + the signal that ended it.
 int ExitStatusOf(pid_t child);
+
+// Until destruction, the commands started run on the first `cores` of the cores the test may use
+// (all of them when it has fewer).
+class ScopedCores {
+ public:
+  explicit ScopedCores(int cores);
+  ~ScopedCores();
+  ScopedCores(const ScopedCores&) = delete;
+  ScopedCores& operator=(const ScopedCores&) = delete;
+
+ private:
+  cpu_set_t before_;
+};
 
 }  // namespace parvenel::test_support

@@ -18,6 +18,7 @@
 #include <random>
 #include <thread>
 
+#include "page_cache.h"
 #include "run_cli_posix.h"
 #include "temp_dir.h"
 
@@ -386,6 +387,22 @@ TEST_F(StopWaitingCli, ACheckReadsAFifoListAsItsLinesComeAndAStopEndsTheWaitForM
   EXPECT_EQ(cli.Stop(SIGTERM), 143);
   EXPECT_EQ(cli.Err(), "");
   ::close(writer);
+}
+
+// The FIFO's open waits for a writer apart from the reads: the large file before it, on the disk
+// alone, is read and hashed meanwhile, and its line goes out before the wait.
+TEST_F(StopWaitingCli, AFifoWithoutAWriterHoldsUpNoFileBeforeIt) {
+  const std::string large = dir / "large";
+  const std::string bytes = test_support::RandomBytes(32 * kMiB, 8);
+  WriteFile(large, bytes);
+  if (!test_support::OnTmpfs(dir.Path())) test_support::DropFromPageCache(large);
+  const std::string line = test_support::ReferenceMd5HexOfBytes(bytes) + "  " + large + "\n";
+  WaitingCli cli({"md5", large, fifo});
+  Within10s([&] { return cli.Out() == line; });
+  EXPECT_EQ(cli.Out(), line);
+  EXPECT_EQ(cli.Stop(SIGINT), 130);
+  EXPECT_EQ(cli.Out(), line);
+  EXPECT_EQ(cli.Err(), "");
 }
 
 TEST_F(StopWaitingCli, AnEndlessListIsReadUntilAStop) {

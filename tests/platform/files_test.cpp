@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "platform/file_error.h"
 #include "platform/file_faults.h"
@@ -125,6 +126,25 @@ TEST(ListDirectory, ListsFilesAndFoldersButNoOtherKinds) {
   EXPECT_EQ(entries[3].Name, "sub");
   EXPECT_EQ(entries[3].Kind, EntryKind::kDirectory);
   EXPECT_THROW(ListDirectory(dir / "missing"), FileError);
+#endif
+}
+
+TEST(Files, OpenRegularForReadingOpensOnlyRegularFilesAndNeverWaits) {
+  TempDir dir;
+  WriteFile(dir / "file", "12345");
+  int64_t size = -1;
+  std::optional<File> file = File::OpenRegularForReading(dir / "file", size);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(size, 5);
+  char bytes[8];
+  EXPECT_EQ(file->Read(bytes, sizeof bytes), 5u);
+  EXPECT_EQ(File::OpenRegularForReading(dir.Path(), size), std::nullopt) << "a folder";
+  EXPECT_THROW(File::OpenRegularForReading(dir / "missing", size), FileError);
+#ifndef _WIN32
+  // Opened as OpenRead would, it would wait for a writer for ever.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(File::OpenRegularForReading(dir / "fifo", size), std::nullopt);
+  EXPECT_EQ(File::OpenRegularForReading("/dev/null", size), std::nullopt);
 #endif
 }
 

@@ -1,0 +1,293 @@
+#include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "digests/parallel_digests_work.h"
+#include "platform/file_error.h"
+#include "platform/files.h"
+#include "platform/reading_hints.h"
+#include "platform/storage_device.h"
+
+namespace parvenel::digests {
+
+namespace {
+
+// Kernel calls fold at most this many blocks of each lane (64 KiB), so that a stream whose bytes
+// arrive meanwhile joins the lanes soon.
+constexpr size_t kSliceBlocks = 1024;
+
+// One file in a lane of the hasher: read by the hasher into a buffer of its own, or by its
+// device's thread into chunks.
+struct Stream {
+  size_t Index = 0;
+  Md5State State;
+  const uint8_t* Data = nullptr;  // the bytes at hand, not yet hashed
+  size_t Length = 0;
+  bool Ended = false;  // no bytes come but those at hand
+  std::string Error;   // why it ended, when a read failed
+  // Read by the hasher:
+  File Reading;  // open until it ends
+  int64_t ReportedSize = 0;
+  int64_t BytesRead = 0;
+  uint8_t* Buffer = nullptr;
+  // Read by the device's thread:
+  DeviceStream* FromDevice = nullptr;
+  Chunk* Held = nullptr;  // the chunk that Data is in
+};
+
+FileDigest Finish(Stream& stream) {
+  if (!stream.Error.empty()) return {std::nullopt, std::move(stream.Error)};
+  if (stream.Length > 0) Md5Feed(stream.State, stream.Data, static_cast<uint32_t>(stream.Length));
+  return {Md5Finish(stream.State), {}};
+}
+
+class Hasher {
+ public:
+  Hasher(Work& work, size_t id) : work_(work), id_(id) {
+    const size_t lanes = work.Kernels.MaxLanes();
+    uint8_t* const mine = work.LaneArena.Data() + id * lanes * work.LaneBytes;
+    for (size_t lane = 0; lane < lanes; ++lane)
+      freeBuffers_.push_back(mine + lane * work.LaneBytes);
+  }
+
+  void Run();
+
+ private:
+  // Under the lock: what the lanes cannot do alone.
+  void PostFinished();
+  void HandOver();
+  void TakeChunks();
+  bool HasBytesAtHand() const;
+  // With the lock released.
+  void OpenClaimed();
+  void OpenClaimed(ClaimedFile& file);
+  void ReadOwn();
+  void Refill(Stream& stream);
+  void FoldLanes();
+  void FinishOwn();
+  bool GoesOnAlone() const;
+
+  Work& work_;
+  const size_t id_;
+  size_t mostStreams_ = 1;
+  std::vector<Stream> streams_;  // in file order
+  std::vector<uint8_t*> freeBuffers_;
+  std::vector<ClaimedFile> claimed_;
+  std::vector<std::pair<size_t, FileDigest>> finished_;
+  std::vector<std::pair<std::string, std::unique_ptr<DeviceStream>>> toDevices_;
+  std::vector<ClaimedFile> toSpecialReader_;
+  std::vector<Stream*> ready_;
+  std::vector<Md5Lane> lanes_;
+};
+
+void Hasher::Run() {
+  KeepOpenFilesOfThisThreadApart();
+  Lock lock(work_.Mutex);
+  while (!work_.Stopping) {
+    HandOver();
+    TakeChunks();
+    PostFinished();
+    mostStreams_ = work_.StreamsPerHasher();
+    claimed_.clear();
+    if (streams_.size() < mostStreams_) work_.Claim(mostStreams_ - streams_.size(), claimed_);
+    if (claimed_.empty() && !HasBytesAtHand()) {
+      work_.NudgeCaller();
+      if (work_.CallerDue) {
+        work_.Unlock(lock);
+        lock.lock();
+        continue;
+      }
+      ++work_.IdleHashers;
+      work_.HasherWork.wait(lock);
+      --work_.IdleHashers;
+      continue;
+    }
+    work_.Unlock(lock);
+    OpenClaimed();
+    do {
+      ReadOwn();
+      FoldLanes();
+      FinishOwn();
+    } while (GoesOnAlone());
+    lock.lock();
+  }
+}
+
+void Hasher::PostFinished() {
+  if (finished_.empty()) return;
+  for (auto& [index, result] : finished_) work_.Post(index, std::move(result));
+  finished_.clear();
+  work_.WakeCallerIfDue();
+}
+
+void Hasher::HandOver() {
+  for (auto& [name, stream] : toDevices_) {
+    Device& device = work_.DeviceNamed(name);
+    stream->Source = &device;
+    device.Streams.push_back(std::move(stream));
+  }
+  if (!toDevices_.empty()) work_.ReaderWork.notify_all();
+  toDevices_.clear();
+  for (ClaimedFile& file : toSpecialReader_) work_.AddSpecialFile(std::move(file));
+  toSpecialReader_.clear();
+}
+
+// The device streams: the chunks hashed go back, the next ones come in, and a stream whose last
+// bytes are hashed (or whose read failed) is finished. Each chunk taken may let the device read
+// on.
+void Hasher::TakeChunks() {
+  bool readable = false;
+  std::erase_if(streams_, [&](Stream& stream) {
+    if (stream.FromDevice == nullptr) return false;
+    DeviceStream& from = *stream.FromDevice;
+    if (stream.Held != nullptr && stream.Length == 0) {
+      work_.Recycle(std::exchange(stream.Held, nullptr));
+    }
+    if (stream.Held == nullptr && !from.Chunks.empty()) {
+      stream.Held = from.Chunks.front();
+      from.Chunks.pop_front();
+      stream.Data = stream.Held->Bytes;
+      stream.Length = stream.Held->Size;
+      readable = true;
+    }
+    const bool failed = from.AllRead && !from.Error.empty();
+    if (!from.AllRead || (!failed && (!from.Chunks.empty() || stream.Length >= 64))) return false;
+    stream.Error = from.Error;
+    if (!from.Special) finished_.emplace_back(stream.Index, Finish(stream));
+    if (stream.Held != nullptr) work_.Recycle(stream.Held);
+    for (Chunk* chunk : from.Chunks) work_.Recycle(chunk);
+    std::erase_if(from.Source->Streams, [&from](const auto& held) { return held.get() == &from; });
+    return true;
+  });
+  if (readable) work_.ReaderWork.notify_all();
+}
+
+bool Hasher::HasBytesAtHand() const {
+  return std::any_of(streams_.begin(), streams_.end(), [](const Stream& stream) {
+    return stream.FromDevice == nullptr || stream.Length >= 64;
+  });
+}
+
+void Hasher::OpenClaimed() {
+  for (ClaimedFile& file : claimed_) OpenClaimed(file);
+}
+
+// Opens the file without waiting on it: what is not a regular file goes to the special files'
+// thread, a large file that memory does not hold to its device's thread (which opens it again),
+// the rest into a lane.
+void Hasher::OpenClaimed(ClaimedFile& file) {
+  int64_t size = 0;
+  std::optional<File> opened;
+  try {
+    opened = File::OpenRegularForReading(file.Path, size);
+  } catch (const FileError& failure) {
+    finished_.emplace_back(file.Index, FileDigest{std::nullopt, failure.what()});
+    return;
+  }
+  if (!opened) {
+    toSpecialReader_.push_back(std::move(file));
+    return;
+  }
+  Stream stream;
+  stream.Index = file.Index;
+  Md5Start(stream.State);
+  if (size > kSmallFileBytes && !opened->IsCached(0, size)) {
+    std::string device = StorageDeviceOf(file.Path);
+    auto fromDevice = std::make_unique<DeviceStream>();
+    fromDevice->Index = file.Index;
+    fromDevice->Path = std::move(file.Path);
+    stream.FromDevice = fromDevice.get();
+    toDevices_.emplace_back(std::move(device), std::move(fromDevice));
+  } else {
+    stream.Reading = std::move(*opened);
+    stream.ReportedSize = size;
+    stream.Buffer = freeBuffers_.back();
+    freeBuffers_.pop_back();
+    stream.Data = stream.Buffer;
+  }
+  streams_.push_back(std::move(stream));
+}
+
+void Hasher::ReadOwn() {
+  for (Stream& stream : streams_) {
+    if (stream.FromDevice == nullptr && !stream.Ended && stream.Length < 64) Refill(stream);
+  }
+}
+
+// Reads on after the bytes at hand, which are less than a block. The file ends where a read gets
+// nothing, or where a read gets less than it asked and the file is as long as it said. A file
+// that ends before the size it had when it was opened has no digest, unless its size is still
+// the same: the size of a file of /proc or /sys says nothing of what it holds.
+void Hasher::Refill(Stream& stream) {
+  std::copy(stream.Data, stream.Data + stream.Length, stream.Buffer);
+  stream.Data = stream.Buffer;
+  const size_t room = work_.LaneBytes - stream.Length;
+  try {
+    const size_t got = stream.Reading.Read(stream.Buffer + stream.Length, room);
+    stream.Length += got;
+    stream.BytesRead += static_cast<int64_t>(got);
+    work_.BytesRead[id_].Bytes.fetch_add(static_cast<int64_t>(got), std::memory_order_relaxed);
+    if (got == 0 && stream.BytesRead < stream.ReportedSize &&
+        stream.Reading.Size() < stream.ReportedSize) {
+      ThrowFileEnded(stream.Reading.Path());
+    }
+    stream.Ended = got == 0 || (got < room && stream.BytesRead == stream.ReportedSize);
+  } catch (const FileError& failure) {
+    stream.Ended = true;
+    stream.Error = failure.what();
+  }
+  if (stream.Ended) stream.Reading = File();
+}
+
+// Folds the blocks at hand of up to the chosen kernel's lanes of streams, the earliest files
+// first (their lines are printed first), as many as every one of them has.
+void Hasher::FoldLanes() {
+  ready_.clear();
+  for (Stream& stream : streams_) {
+    if (stream.Length >= 64) ready_.push_back(&stream);
+  }
+  if (ready_.empty()) return;
+  const Md5LaneKernel& kernel = work_.Kernels.For(ready_.size());
+  ready_.resize(std::min(ready_.size(), kernel.Lanes));
+  size_t blocks = kSliceBlocks;
+  lanes_.clear();
+  for (Stream* stream : ready_) {
+    blocks = std::min(blocks, stream->Length / 64);
+    lanes_.push_back({&stream->State, stream->Data});
+  }
+  Md5FeedLanes(kernel, lanes_, blocks);
+  for (Stream* stream : ready_) {
+    stream->Data += 64 * blocks;
+    stream->Length -= 64 * blocks;
+  }
+}
+
+void Hasher::FinishOwn() {
+  std::erase_if(streams_, [this](Stream& stream) {
+    if (stream.FromDevice != nullptr || !stream.Ended || stream.Length >= 64) return false;
+    finished_.emplace_back(stream.Index, Finish(stream));
+    freeBuffers_.push_back(stream.Buffer);
+    return true;
+  });
+}
+
+// Whether the lanes go on without the lock: the hasher's own streams have bytes to come, fewer
+// than half the lanes are free for more files (so that the lock is taken once for many files),
+// and no device stream waits for its next chunk.
+bool Hasher::GoesOnAlone() const {
+  if (work_.Stopping.load(std::memory_order_relaxed)) return false;
+  bool own = false;
+  for (const Stream& stream : streams_) {
+    if (stream.FromDevice != nullptr && stream.Length < 64) return false;
+    own |= stream.FromDevice == nullptr;
+  }
+  const size_t free = mostStreams_ - std::min(mostStreams_, streams_.size());
+  return own && free * 2 < mostStreams_;
+}
+
+}  // namespace
+
+void HashFiles(Work& work, size_t hasher) { Hasher(work, hasher).Run(); }
+
+}  // namespace parvenel::digests
