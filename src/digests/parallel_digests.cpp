@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "digests/parallel_digests_work.h"
+#include "platform/interrupted_waits.h"
 #include "platform/storage_device.h"
 
 namespace parvenel {
@@ -109,7 +110,11 @@ void Work::AddSpecialFile(ClaimedFile file) {
 
 void Work::StartThread(std::function<void()> body) {
   if (Stopping) return;
-  Threads.emplace_back([keep = shared_from_this(), body = std::move(body)] { body(); });
+  Threads.emplace_back([keep = shared_from_this(), body = std::move(body)] {
+    // On Windows a stop arrives on a thread of its own, and ends the waits of this one only so.
+    const InterruptibleThread interruptible;
+    body();
+  });
 }
 
 }  // namespace digests
