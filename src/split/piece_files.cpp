@@ -2,11 +2,11 @@
 
 namespace parvenel {
 
-PieceFiles::Piece::Piece(const std::string& path)
-    : Output(File::CreateNew(path)), OutputWriteBack(Output, WriteBack::Cache::kDrop) {}
+PieceFiles::Piece::Piece(const std::string& path, WriteBackWorkers& workers)
+    : Output(File::CreateNew(path)), OutputWriteBack(Output, WriteBack::Cache::kDrop, workers) {}
 
 File& PieceFiles::Create(const std::string& path) {
-  pieces_.emplace_back(path);
+  pieces_.emplace_back(path, workers_);
   hasCurrent_ = true;
   return Current();
 }

@@ -43,7 +43,7 @@ class PieceFiles {
 
  private:
   struct Piece {
-    explicit Piece(const std::string& path);
+    Piece(const std::string& path, WriteBackWorkers& workers);
     File Output;
     WriteBack OutputWriteBack;  // follows Output
     int64_t FinishedAt = 0;     // the bytes written into all pieces when it was complete
@@ -54,6 +54,7 @@ class PieceFiles {
   void SettleOldest();
   void CloseFront();
 
+  WriteBackWorkers workers_;  // shared by the pieces' write-backs, so outlives them
   std::deque<Piece> pieces_;  // the waiting ones, oldest first, then the current one
   bool hasCurrent_ = false;
   int onTheDisk_ = 0;    // the oldest waiting pieces that a sync of the file system put there
