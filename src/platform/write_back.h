@@ -35,6 +35,9 @@ class WriteBackWorkers {
 
   // Whether the system lent its workers.
   bool Lent() const { return ring_ != nullptr; }
+  // The bytes in flight for the write-backs that use them: kWorkersInFlightBytes where they are
+  // lent, else kCallerInFlightBytes.
+  int64_t InFlightBytes() const;
 
  private:
   friend class WriteBack;
@@ -57,9 +60,11 @@ class WriteBack {
     kDrop,  // leave it, so that a large file does not push everyone else's out of memory
   };
 
-  // Linux: bytes written past this, and not yet on the disk, are waited for. Deep enough that the
-  // copy seldom waits; splits with 8, 24 and 32 MiB in flight measured slower.
-  static constexpr int64_t kInFlightBytes = 16 * 1024 * 1024;
+  // Linux: bytes written past this, and not yet on the disk, are waited for; deep enough that the
+  // copy seldom waits. On the caller's thread, splits with 8, 24 and 32 MiB in flight measured
+  // slower; with the workers, 8, 16 and 24 MiB did.
+  static constexpr int64_t kCallerInFlightBytes = 16 * 1024 * 1024;
+  static constexpr int64_t kWorkersInFlightBytes = 32 * 1024 * 1024;
   // Windows: bytes written since the last flush that make the next one.
   static constexpr int64_t kFlushBytes = 4 * 1024 * 1024;
 
@@ -79,7 +84,7 @@ class WriteBack {
 
   // After `bytes` more were written at the file's end: starts their write-back (or hands it to the
   // workers, who also drop the bytes once on the disk), and waits until all but the last
-  // kInFlightBytes are on the disk (Windows: flushes the file once kFlushBytes wait). A failure
+  // in flight are on the disk (Windows: flushes the file once kFlushBytes wait). A failure
   // raises FileError naming the file; the fault seam sees the wait as a sync.
   void Wrote(int64_t bytes);
   // Waits until every byte written is on the disk, as Wrote waits for the older ones.
@@ -112,9 +117,10 @@ class WriteBack {
   bool follows_ = false;  // false for a file left alone
   bool drop_ = false;
   WriteBackWorkers::Ring* ring_ = nullptr;  // none: the caller's thread does the work
-  std::deque<Handed> handed_;               // oldest first; each until its operations ended
-  int64_t written_ = 0;                     // bytes whose write-back was started
-  int64_t settled_ = 0;                     // bytes known to be on the disk
+  int64_t inFlightBytes_ = kCallerInFlightBytes;
+  std::deque<Handed> handed_;  // oldest first; each until its operations ended
+  int64_t written_ = 0;        // bytes whose write-back was started
+  int64_t settled_ = 0;        // bytes known to be on the disk
 };
 
 }  // namespace parvenel

@@ -58,8 +58,13 @@ WriteBackWorkers::WriteBackWorkers() : ring_(Ring::Open()) {}
 
 WriteBackWorkers::~WriteBackWorkers() = default;
 
+int64_t WriteBackWorkers::InFlightBytes() const {
+  return Lent() ? WriteBack::kWorkersInFlightBytes : WriteBack::kCallerInFlightBytes;
+}
+
 WriteBack::WriteBack(File& file, Cache cache, WriteBackWorkers& workers) : WriteBack(file, cache) {
   ring_ = workers.ring_.get();
+  inFlightBytes_ = workers.InFlightBytes();
 }
 
 WriteBack::WriteBack(File& file, Cache cache)
@@ -80,7 +85,7 @@ void WriteBack::Wrote(int64_t bytes) {
     return;
   }
   written_ += bytes;
-  if (written_ - settled_ > kInFlightBytes) SettleUpTo(written_ - kInFlightBytes);
+  if (written_ - settled_ > inFlightBytes_) SettleUpTo(written_ - inFlightBytes_);
 }
 
 void WriteBack::Hand(int64_t bytes) {

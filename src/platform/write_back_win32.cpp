@@ -19,6 +19,8 @@ WriteBackWorkers::WriteBackWorkers() = default;
 
 WriteBackWorkers::~WriteBackWorkers() = default;
 
+int64_t WriteBackWorkers::InFlightBytes() const { return WriteBack::kCallerInFlightBytes; }
+
 WriteBack::WriteBack(File& file, Cache cache, WriteBackWorkers&) : WriteBack(file, cache) {}
 
 // Devices (NUL, COM1) keep no cache, and a pipe's flush would wait for its reader.

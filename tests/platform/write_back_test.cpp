@@ -32,7 +32,10 @@ constexpr int64_t kStep = 4 * 1024 * 1024;
 // finished, and the file holds every byte.
 void ExpectBoundedAndWhole(const std::string& path, WriteBackWorkers* workers) {
   const std::string step = test_support::RandomBytes(kStep, 7);
-  constexpr int kSteps = 12;
+  const int64_t inFlight =
+      workers != nullptr ? workers->InFlightBytes() : WriteBack::kCallerInFlightBytes;
+  // Three times the bytes in flight, and more.
+  const int kSteps = static_cast<int>(3 * inFlight / kStep) + 1;
   File file = File::CreateNew(path);
   {
     WriteBack writeBack = workers != nullptr ? WriteBack(file, WriteBack::Cache::kDrop, *workers)
@@ -40,7 +43,7 @@ void ExpectBoundedAndWhole(const std::string& path, WriteBackWorkers* workers) {
     for (int i = 1; i <= kSteps; ++i) {
       file.Write(step.data(), step.size());
       writeBack.Wrote(kStep);
-      EXPECT_LE(CachedBytes(path, i * kStep), WriteBack::kInFlightBytes + kStep) << "step " << i;
+      EXPECT_LE(CachedBytes(path, i * kStep), inFlight + kStep) << "step " << i;
     }
     writeBack.Finish();
   }
