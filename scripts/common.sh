@@ -6,7 +6,7 @@ PARVENEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The Debian packages, in groups for what a script does; each script installs the groups it needs.
 # build: the programs and the fonts of their Chinese texts.
 PARVENEL_PACKAGES_BUILD=(
-  cmake ninja-build g++ pkg-config libcli11-dev
+  cmake ninja-build g++ pkg-config libcli11-dev liburing-dev
   qt6-base-dev libgl-dev qt6-translations-l10n fonts-wqy-microhei
 )
 # tests: the unit tests, the fuzzers, and the window driven on an X server of its own.

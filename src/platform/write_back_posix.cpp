@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/fault_hooks.h"
 #include "platform/file_error.h"
 #include "platform/write_back.h"
+#include "platform/write_back_ring.h"
 
 namespace parvenel {
 
@@ -52,18 +54,50 @@ bool SyncFileSystem(const File& file) {
   return SyncfsReportsErrors() && ::syncfs(Fd(file)) == 0;
 }
 
+WriteBackWorkers::WriteBackWorkers() : ring_(Ring::Open()) {}
+
+WriteBackWorkers::~WriteBackWorkers() = default;
+
+int64_t WriteBackWorkers::InFlightBytes() const {
+  return Lent() ? WriteBack::kWorkersInFlightBytes : WriteBack::kCallerInFlightBytes;
+}
+
+WriteBack::WriteBack(File& file, Cache cache, WriteBackWorkers& workers) : WriteBack(file, cache) {
+  ring_ = workers.ring_.get();
+  inFlightBytes_ = workers.InFlightBytes();
+}
+
 WriteBack::WriteBack(File& file, Cache cache)
     : file_(&file), follows_(HasPageCache(file)), drop_(cache == Cache::kDrop) {}
 
+// The workers must be done with the file before it is closed.
+WriteBack::~WriteBack() {
+  for (const Handed& range : handed_) ring_->WaitFor(range.Wait, range.Drop);
+}
+
 void WriteBack::Wrote(int64_t bytes) {
   if (!follows_ || bytes <= 0) return;
-  if (::sync_file_range(Fd(*file_), written_, bytes, SYNC_FILE_RANGE_WRITE) != 0) {
+  if (ring_ != nullptr) {
+    Hand(bytes);
+  } else if (::sync_file_range(Fd(*file_), written_, bytes, SYNC_FILE_RANGE_WRITE) != 0) {
     if (!Unsupported(errno)) ThrowSystemError(errno, file_->Path());
     follows_ = false;
     return;
   }
   written_ += bytes;
-  if (written_ - settled_ > kInFlightBytes) SettleUpTo(written_ - kInFlightBytes);
+  if (written_ - settled_ > inFlightBytes_) SettleUpTo(written_ - inFlightBytes_);
+}
+
+void WriteBack::Hand(int64_t bytes) {
+  for (int64_t offset = written_; offset < written_ + bytes;) {
+    Handed& range = handed_.emplace_back();
+    range.Bytes = std::min(WriteBackWorkers::Ring::kMostBytes, written_ + bytes - offset);
+    if (const int error =
+            ring_->Hand(Fd(*file_), offset, range.Bytes, range.Wait, drop_, range.Drop)) {
+      ThrowSystemError(error, file_->Path());
+    }
+    offset += range.Bytes;
+  }
 }
 
 void WriteBack::Settle() {
@@ -73,6 +107,10 @@ void WriteBack::Settle() {
 void WriteBack::SettleUpTo(int64_t end) {
   if (faults::Armed()) [[unlikely]]
     faults::StrikeIfDue(FileOperation::kSync, file_->Path());
+  if (ring_ != nullptr) {
+    while (settled_ < end) SettleOldestHanded();
+    return;
+  }
   // Waiting reports the write-back's errors, once: they are the file's loss, never retried.
   constexpr unsigned kWaitForAll =
       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
@@ -83,12 +121,31 @@ void WriteBack::SettleUpTo(int64_t end) {
   settled_ = end;
 }
 
+void WriteBack::SettleOldestHanded() {
+  const Handed& oldest = handed_.front();
+  if (const int error = ring_->WaitFor(oldest.Wait, oldest.Drop)) {
+    ThrowSystemError(error, file_->Path());
+  }
+  const int error = oldest.Wait.Error;
+  settled_ += oldest.Bytes;
+  handed_.pop_front();
+  // As on the caller's thread, the wait reported the failure once; a drop's is no loss.
+  if (error != 0 && !Unsupported(error)) ThrowSystemError(error, file_->Path());
+  if (error != 0) follows_ = false;
+}
+
+void WriteBack::SettleHanded() {
+  while (!handed_.empty()) SettleOldestHanded();
+}
+
 void WriteBack::Finish() {
+  SettleHanded();
   file_->Sync();
   if (follows_ && drop_) ::posix_fadvise(Fd(*file_), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 void WriteBack::FinishSynced() {
+  SettleHanded();
   faults::SyncWatched(file_->Path(), [] {});
   if (follows_ && drop_) ::posix_fadvise(Fd(*file_), 0, 0, POSIX_FADV_DONTNEED);
 }

@@ -12,11 +12,24 @@ HANDLE Win32Handle(const File& file) { return reinterpret_cast<HANDLE>(file.Hand
 
 bool SyncFileSystem(const File&) { return false; }
 
+// Windows lends no workers that start a write-back: the flushes are the caller's.
+class WriteBackWorkers::Ring {};
+
+WriteBackWorkers::WriteBackWorkers() = default;
+
+WriteBackWorkers::~WriteBackWorkers() = default;
+
+int64_t WriteBackWorkers::InFlightBytes() const { return WriteBack::kCallerInFlightBytes; }
+
+WriteBack::WriteBack(File& file, Cache cache, WriteBackWorkers&) : WriteBack(file, cache) {}
+
 // Devices (NUL, COM1) keep no cache, and a pipe's flush would wait for its reader.
 WriteBack::WriteBack(File& file, Cache cache)
     : file_(&file),
       follows_(::GetFileType(Win32Handle(file)) == FILE_TYPE_DISK),
       drop_(cache == Cache::kDrop) {}
+
+WriteBack::~WriteBack() = default;
 
 void WriteBack::Wrote(int64_t bytes) {
   if (!follows_ || bytes <= 0) return;

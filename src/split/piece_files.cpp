@@ -2,11 +2,11 @@
 
 namespace parvenel {
 
-PieceFiles::Piece::Piece(const std::string& path)
-    : Output(File::CreateNew(path)), OutputWriteBack(Output, WriteBack::Cache::kDrop) {}
+PieceFiles::Piece::Piece(const std::string& path, WriteBackWorkers& workers)
+    : Output(File::CreateNew(path)), OutputWriteBack(Output, WriteBack::Cache::kDrop, workers) {}
 
 File& PieceFiles::Create(const std::string& path) {
-  pieces_.emplace_back(path);
+  pieces_.emplace_back(path, workers_);
   hasCurrent_ = true;
   return Current();
 }
@@ -22,7 +22,7 @@ void PieceFiles::SettleOldest() {
   for (const Piece& piece : pieces_) unsettled += piece.OutputWriteBack.Unsettled();
   // The current piece, the newest, keeps its own within the bound.
   for (Piece& piece : pieces_) {
-    if (unsettled <= kInFlightBytes) break;
+    if (unsettled <= inFlightBytes_) break;
     unsettled -= piece.OutputWriteBack.Unsettled();
     piece.OutputWriteBack.Settle();
   }
@@ -42,7 +42,7 @@ bool PieceFiles::CloseOldestIfDue() {
 bool PieceFiles::OldestIsDue() const {
   if (onTheDisk_ > 0 || Waiting() > kMostWaiting) return true;
   const int64_t writtenSince = written_ - pieces_.front().FinishedAt;
-  return writtenSince > (Waiting() > 1 ? kBatchBytes : kInFlightBytes);
+  return writtenSince > (Waiting() > 1 ? kBatchFlights : 1) * inFlightBytes_;
 }
 
 bool PieceFiles::CloseOldest() {

@@ -1,10 +1,11 @@
 // The open pieces of a split: the one being written, and those complete but not yet known to be
-// on the disk. The write-back of all of them together is kept within kInFlightBytes, the oldest
-// waited for first, so that a run of small pieces holds no more in flight than one large one. A
-// complete piece is synced once kInFlightBytes more were written after it, or when kMostWaiting
-// pieces wait: by then the disk has written it, and the sync costs little. Several small pieces
-// wait for kBatchBytes instead, and then one sync of the whole file system puts them all on the
-// disk at once, where the system can say that it did, instead of one commit of the journal each.
+// on the disk. The write-back of all of them together is kept within the bytes in flight of their
+// write-back workers (InFlightBytes), the oldest waited for first, so that a run of small pieces
+// holds no more in flight than one large one. A complete piece is synced once that many more were
+// written after it, or when kMostWaiting pieces wait: by then the disk has written it, and the
+// sync costs little. Several small pieces wait for kBatchFlights times as many instead, and then
+// one sync of the whole file system puts them all on the disk at once, where the system can say
+// that it did, instead of one commit of the journal each.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,10 @@ namespace parvenel {
 
 class PieceFiles {
  public:
-  static constexpr int64_t kInFlightBytes = WriteBack::kInFlightBytes;
-  static constexpr int64_t kBatchBytes = 4 * kInFlightBytes;
+  static constexpr int kBatchFlights = 4;
   static constexpr int kMostWaiting = 64;
+
+  int64_t InFlightBytes() const { return inFlightBytes_; }
 
   // Creates the next piece, a file that must not exist yet, and makes it the current one.
   // Requires no current piece. Failures raise FileError.
@@ -43,7 +45,7 @@ class PieceFiles {
 
  private:
   struct Piece {
-    explicit Piece(const std::string& path);
+    Piece(const std::string& path, WriteBackWorkers& workers);
     File Output;
     WriteBack OutputWriteBack;  // follows Output
     int64_t FinishedAt = 0;     // the bytes written into all pieces when it was complete
@@ -54,6 +56,8 @@ class PieceFiles {
   void SettleOldest();
   void CloseFront();
 
+  WriteBackWorkers workers_;  // shared by the pieces' write-backs, so outlives them
+  const int64_t inFlightBytes_ = workers_.InFlightBytes();
   std::deque<Piece> pieces_;  // the waiting ones, oldest first, then the current one
   bool hasCurrent_ = false;
   int onTheDisk_ = 0;    // the oldest waiting pieces that a sync of the file system put there

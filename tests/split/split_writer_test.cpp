@@ -113,7 +113,8 @@ TEST_F(SplitFileTest, CutsPiecesInFourMebibyteSteps) {
 // The disk is waited for over all the open pieces together: small pieces, each far within the
 // bound alone, are waited for oldest first once their sum passes it, before their own syncs.
 TEST_F(SplitFileTest, TheBytesInFlightAreBoundedOverAllThePiecesAtOnce) {
-  SplitPlan plan = Plan(48 * kMiB, kMiB);
+  const int64_t inFlight = PieceFiles().InFlightBytes();
+  SplitPlan plan = Plan(static_cast<size_t>(inFlight + inFlight / 2), kMiB);
   const ScopedFileFault fault(FileOperation::kSync, FaultTarget::EndingWith("/Part01"));
   try {
     SplitFile(std::move(plan), dir / "out/", state, host);
@@ -122,8 +123,8 @@ TEST_F(SplitFileTest, TheBytesInFlightAreBoundedOverAllThePiecesAtOnce) {
     EXPECT_TRUE(error.Path().ends_with("/Part01")) << error.what();
   }
   EXPECT_TRUE(fault.Struck());
-  EXPECT_GE(host.BytesDone, PieceFiles::kInFlightBytes - kMiB);
-  EXPECT_LE(host.BytesDone, PieceFiles::kInFlightBytes);
+  EXPECT_GE(host.BytesDone, inFlight - kMiB);
+  EXPECT_LE(host.BytesDone, inFlight);
   EXPECT_EQ(host.ProgressPosition, 0);
 }
 
