@@ -45,10 +45,8 @@ FileDigest Finish(Stream& stream) {
 class Hasher {
  public:
   Hasher(Work& work, size_t id) : work_(work), id_(id) {
-    const size_t lanes = work.Kernels.MaxLanes();
-    uint8_t* const mine = work.LaneArena.Data() + id * lanes * work.LaneBytes;
-    for (size_t lane = 0; lane < lanes; ++lane)
-      freeBuffers_.push_back(mine + lane * work.LaneBytes);
+    for (size_t lane = 0; lane < work.Kernels.MaxLanes(); ++lane)
+      freeBuffers_.push_back(work.LaneBuffer(id, lane));
   }
 
   void Run();
@@ -63,7 +61,7 @@ class Hasher {
   void OpenClaimed();
   void OpenClaimed(ClaimedFile& file);
   void ReadOwn();
-  void Refill(Stream& stream);
+  void Refill(Stream& stream, size_t bytes);
   void FoldLanes();
   void FinishOwn();
   bool GoesOnAlone() const;
@@ -210,19 +208,26 @@ void Hasher::OpenClaimed(ClaimedFile& file) {
 }
 
 void Hasher::ReadOwn() {
+  size_t reading = 0;
+  for (const Stream& stream : streams_) reading += stream.FromDevice == nullptr && !stream.Ended;
+  if (reading == 0) return;
+  // Whole pages, so that each read begins at a page of the file.
+  const size_t share = kRoundBytes / reading & ~size_t{4095};
+  const size_t bytes = std::clamp(share, kLeastLaneBytes, work_.LaneBytes);
   for (Stream& stream : streams_) {
-    if (stream.FromDevice == nullptr && !stream.Ended && stream.Length < 64) Refill(stream);
+    if (stream.FromDevice == nullptr && !stream.Ended && stream.Length < 64) Refill(stream, bytes);
   }
 }
 
-// Reads on after the bytes at hand, which are less than a block. The file ends where a read gets
-// nothing, or where a read gets less than it asked and the file is as long as it said. A file
-// that ends before the size it had when it was opened has no digest, unless its size is still
-// the same: the size of a file of /proc or /sys says nothing of what it holds.
-void Hasher::Refill(Stream& stream) {
+// Reads on after the bytes at hand, which are less than a block, up to `bytes` in the buffer. The
+// file ends where a read gets nothing, or where a read gets less than it asked and the file is as
+// long as it said. A file that ends before the size it had when it was opened has no digest,
+// unless its size is still the same: the size of a file of /proc or /sys says nothing of what it
+// holds.
+void Hasher::Refill(Stream& stream, size_t bytes) {
   std::copy(stream.Data, stream.Data + stream.Length, stream.Buffer);
   stream.Data = stream.Buffer;
-  const size_t room = work_.LaneBytes - stream.Length;
+  const size_t room = bytes - stream.Length;
   try {
     const size_t got = stream.Reading.Read(stream.Buffer + stream.Length, room);
     stream.Length += got;
