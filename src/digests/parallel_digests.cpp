@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "digests/parallel_digests_work.h"
+#include "platform/file_mapping.h"
 #include "platform/interrupted_waits.h"
 #include "platform/storage_device.h"
 
@@ -29,6 +30,8 @@ Work::Work(unsigned hashers, Md5Kernels kernels)
     : Hashers(hashers),
       Kernels(std::move(kernels)),
       LaneBytes(LaneBytesFor(hashers, Kernels.MaxLanes())),
+      MapBytes(hashers == 1 && FileMapping::Supported() ? kLaneBudgetBytes / Kernels.MaxLanes()
+                                                        : 0),
       BytesRead(new ByteCounter[hashers + 1]),
       LaneArena(hashers * Kernels.MaxLanes() * LaneBytes + kStaggeredBuffers * kStaggerBytes),
       Chunks(kChunks) {

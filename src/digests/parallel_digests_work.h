@@ -46,7 +46,8 @@ inline constexpr size_t kRoundBytes = 512 << 10;
 inline constexpr size_t kStaggerBytes = 64;
 inline constexpr size_t kStaggeredBuffers = 4096 / kStaggerBytes;
 // A file of at most this size (a read of the disk's read-ahead) is read by its hasher wherever it
-// is; a larger one only when memory holds all of it, else by its device's thread.
+// is; a larger one only when memory holds all of it (where it may be mapped instead: MapBytes),
+// else by its device's thread.
 inline constexpr int64_t kSmallFileBytes = 128 << 10;
 // The devices' threads read into chunks of this size, each handed to the hashing as soon as it is
 // read; all devices together have kChunks (3 MiB), and a run of one file is at most that long.
@@ -139,6 +140,12 @@ struct Work : std::enable_shared_from_this<Work> {
   const unsigned Hashers;
   const Md5Kernels Kernels;
   const size_t LaneBytes;  // of each hasher's lanes
+  // A lone hasher hashes a large file that memory holds straight from a mapping of it, with no
+  // copy, and keeps this much of it in memory at a time, its lane's share of kLaneBudgetBytes; 0
+  // where files are not mapped. Several hashers copy: each mapped page they give back would stop
+  // the other hashers' cores to forget it (more than the copy costs), and to keep fewer pages is
+  // to give them back more often.
+  const size_t MapBytes;
   std::atomic<bool> Stopping = false;
   // Bytes read, one counter per hasher and one for the other threads, so that the reads of many
   // small files do not all write one place.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -129,6 +130,27 @@ TEST_F(ParallelDigestsTest, AReadFailingOrAFileShrinkingHalfWayIsThatFilesResult
       EXPECT_EQ(HexOf(results[2]), Md5Hex(test_support::ReferenceMd5(after)));
     }
   }
+}
+
+// A file shrinks under the hashing: its hard link is cut short at its first read (or mapping),
+// after the file itself was read or mapped, and before that is hashed. Both get the shrink error,
+// and the files hashed in the lanes beside them their digests.
+TEST_F(ParallelDigestsTest, AFileShrinkingUnderItsHashingIsThatFilesResultAlone) {
+  if (Md5Kernels().MaxLanes() < 4) GTEST_SKIP() << "the files would be hashed one after another";
+  const std::string before = test_support::RandomBytes(70000, 1);
+  const std::string after = test_support::RandomBytes(3 * kMiB, 2);
+  const std::vector<std::string> paths = {Write("before", before),
+                                          Write("large", test_support::RandomBytes(3 * kMiB, 3)),
+                                          dir_ / "link", Write("after", after)};
+  std::filesystem::create_hard_link(paths[1], paths[2]);
+  const ScopedFileFault cut(FileOperation::kShortRead, FaultTarget::Exactly(paths[2]));
+  const std::vector<FileDigest> results = DigestAll(paths, 1);
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_TRUE(cut.Struck());
+  EXPECT_EQ(HexOf(results[0]), Md5Hex(test_support::ReferenceMd5(before)));
+  EXPECT_EQ(HexOf(results[1]), "error: 文件在读取中途变短了: " + paths[1]);
+  EXPECT_EQ(HexOf(results[2]), "error: 文件在读取中途变短了: " + paths[2]);
+  EXPECT_EQ(HexOf(results[3]), Md5Hex(test_support::ReferenceMd5(after)));
 }
 
 // The hashers' files are their threads' own, so a file of the disk is opened again by its device's
