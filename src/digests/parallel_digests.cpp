@@ -30,8 +30,9 @@ Work::Work(unsigned hashers, Md5Kernels kernels)
     : Hashers(hashers),
       Kernels(std::move(kernels)),
       LaneBytes(LaneBytesFor(hashers, Kernels.MaxLanes())),
-      MapBytes(hashers == 1 && FileMapping::Supported() ? kLaneBudgetBytes / Kernels.MaxLanes()
-                                                        : 0),
+      MapBytes(hashers == 1 && FileMapping::Supported()
+                   ? std::min(kMapBudgetBytes / Kernels.MaxLanes(), kMostMapBytes)
+                   : 0),
       BytesRead(new ByteCounter[hashers + 1]),
       LaneArena(hashers * Kernels.MaxLanes() * LaneBytes + kStaggeredBuffers * kStaggerBytes),
       Chunks(kChunks) {

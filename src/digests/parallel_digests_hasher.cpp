@@ -32,11 +32,10 @@ struct Stream {
   int64_t ReportedSize = 0;
   int64_t BytesRead = 0;
   uint8_t* Buffer = nullptr;
-  // Mapped instead: the file from a page on, of which [Released, Brought) is in memory.
+  // Mapped instead: a window of the file at a time, as far as its size when last looked at.
   bool Mapped = false;
   FileMapping Window;
-  size_t Released = 0;
-  size_t Brought = 0;
+  int64_t KnownSize = 0;
   // Read by the device's thread:
   DeviceStream* FromDevice = nullptr;
   Chunk* Held = nullptr;  // the chunk that Data is in
@@ -60,6 +59,18 @@ void FeedTail(Stream& stream) {
   if (ReadMapped(views, feed)) ThrowFileEnded(stream.Reading.Path());
   stream.Length = 0;
   stream.Window = FileMapping();
+}
+
+// Looks at the size of a mapped stream's file, all of which up to the size it knew is at hand or
+// hashed: whether the file grew, to be mapped on, as a read would go on. A file shorter than what
+// was hashed of it, or than its size at the open, has no digest.
+bool GrewAfterAll(Stream& stream) {
+  const int64_t size = stream.Reading.Size();
+  if (size < stream.BytesRead || (size == stream.BytesRead && size < stream.ReportedSize)) {
+    ThrowFileEnded(stream.Reading.Path());
+  }
+  stream.KnownSize = size;
+  return size > stream.BytesRead;
 }
 
 // Ends a mapped stream whose file shrank under the hashing of its window.
@@ -99,7 +110,6 @@ class Hasher {
   void Refill(Stream& stream, size_t bytes);
   void ReadOn(Stream& stream, size_t bytes);
   void MapOn(Stream& stream);
-  void MapNext(Stream& stream);
   void FoldLanes();
   void FinishOwn();
   bool GoesOnAlone() const;
@@ -242,6 +252,7 @@ void Hasher::OpenClaimed(ClaimedFile& file) {
     stream.Reading = std::move(*opened);
     stream.ReportedSize = size;
     stream.Mapped = size > kSmallFileBytes && work_.MapBytes > 0;
+    stream.KnownSize = size;
     if (!stream.Mapped) {
       stream.Buffer = freeBuffers_.back();
       freeBuffers_.pop_back();
@@ -298,48 +309,28 @@ void Hasher::ReadOn(Stream& stream, size_t bytes) {
   }
 }
 
-// Brings the mapped stream's next MapBytes into memory, after the bytes at hand, and gives back the
-// pages hashed.
+// Maps the stream's next window in place of the one before, MapBytes of the file from the page of
+// the bytes at hand (less than a block) on, or ends the stream where the file ends.
 void Hasher::MapOn(Stream& stream) {
   try {
-    if (stream.Brought == stream.Window.Length()) MapNext(stream);
-    if (stream.Ended) return;
-    const size_t grain = static_cast<size_t>(FileMapping::Grain());
-    const size_t hashed = static_cast<size_t>(stream.Data - stream.Window.Bytes()) / grain * grain;
-    stream.Window.Release(stream.Released, hashed);
-    stream.Released = hashed;
-    const size_t end = std::min(stream.Window.Length(), stream.Brought + work_.MapBytes);
-    stream.Window.Bring(stream.Reading, stream.Brought, end);
-    stream.Length += end - stream.Brought;
-    stream.BytesRead += static_cast<int64_t>(end - stream.Brought);
-    work_.BytesRead[id_].Bytes.fetch_add(static_cast<int64_t>(end - stream.Brought),
-                                         std::memory_order_relaxed);
-    stream.Brought = end;
+    if (stream.BytesRead == stream.KnownSize && !GrewAfterAll(stream)) {
+      stream.Ended = true;
+      FeedTail(stream);
+      return;
+    }
+    const int64_t atHand = stream.BytesRead - static_cast<int64_t>(stream.Length);
+    const int64_t from = atHand / FileMapping::Grain() * FileMapping::Grain();
+    const int64_t length = std::min<int64_t>(stream.KnownSize - from, work_.MapBytes);
+    stream.Window = FileMapping();
+    stream.Window = FileMapping::Map(stream.Reading, from, static_cast<size_t>(length));
+    stream.Data = stream.Window.Bytes() + (atHand - from);
+    const int64_t got = from + length - stream.BytesRead;
+    stream.Length += static_cast<size_t>(got);
+    stream.BytesRead += got;
+    work_.BytesRead[id_].Bytes.fetch_add(got, std::memory_order_relaxed);
   } catch (const FileError& failure) {
     Fail(stream, failure);
   }
-}
-
-// Maps the file from the page of the bytes at hand (less than a block) on, as far as it reaches
-// now, or ends the stream where the file ends. Like a read, the mapping follows a file that grew;
-// a file shorter than what was hashed of it, or than its size at the open, has no digest.
-void Hasher::MapNext(Stream& stream) {
-  const int64_t size = stream.Reading.Size();
-  if (size < stream.BytesRead || (size == stream.BytesRead && size < stream.ReportedSize)) {
-    ThrowFileEnded(stream.Reading.Path());
-  }
-  if (size == stream.BytesRead) {
-    stream.Ended = true;
-    FeedTail(stream);
-    return;
-  }
-  const int64_t atHand = stream.BytesRead - static_cast<int64_t>(stream.Length);
-  const int64_t from = atHand / FileMapping::Grain() * FileMapping::Grain();
-  stream.Window = FileMapping();
-  stream.Window = FileMapping::Map(stream.Reading, from, static_cast<size_t>(size - from));
-  stream.Data = stream.Window.Bytes() + (atHand - from);
-  stream.Released = 0;
-  stream.Brought = static_cast<size_t>(stream.BytesRead - from);
 }
 
 // Folds the blocks at hand of up to the chosen kernel's lanes of streams, the earliest files

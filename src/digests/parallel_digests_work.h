@@ -45,6 +45,10 @@ inline constexpr size_t kRoundBytes = 512 << 10;
 // before, which takes a page more in all.
 inline constexpr size_t kStaggerBytes = 64;
 inline constexpr size_t kStaggeredBuffers = 4096 / kStaggerBytes;
+// The mappings of a lone hasher's files (Work::MapBytes) hold at most this much in all, and each at
+// most kMostMapBytes: shorter ones cost as much to make and end as a copy of their bytes.
+inline constexpr size_t kMapBudgetBytes = 8 << 20;
+inline constexpr size_t kMostMapBytes = 1 << 20;
 // A file of at most this size (a read of the disk's read-ahead) is read by its hasher wherever it
 // is; a larger one only when memory holds all of it (where it may be mapped instead: MapBytes),
 // else by its device's thread.
@@ -140,11 +144,10 @@ struct Work : std::enable_shared_from_this<Work> {
   const unsigned Hashers;
   const Md5Kernels Kernels;
   const size_t LaneBytes;  // of each hasher's lanes
-  // A lone hasher hashes a large file that memory holds straight from a mapping of it, with no
-  // copy, and keeps this much of it in memory at a time, its lane's share of kLaneBudgetBytes; 0
-  // where files are not mapped. Several hashers copy: each mapped page they give back would stop
-  // the other hashers' cores to forget it (more than the copy costs), and to keep fewer pages is
-  // to give them back more often.
+  // A lone hasher hashes a large file that memory holds straight from mappings of it, with no
+  // copy, this much at a time, its lane's share of kMapBudgetBytes; 0 where files are not mapped.
+  // Several hashers copy: each mapping they end would stop the other hashers' cores to forget it
+  // (which costs more than the copy), and longer ones would hold more memory.
   const size_t MapBytes;
   std::atomic<bool> Stopping = false;
   // Bytes read, one counter per hasher and one for the other threads, so that the reads of many

@@ -20,8 +20,12 @@ class FileMapping {
   static bool Supported();
   // What a view's offset is a multiple of: a page.
   static int64_t Grain();
-  // Maps `length` bytes of `file` from `offset` (a multiple of Grain()), bringing none of them into
-  // memory yet. Raises FileError with the system's reason.
+  // Maps `length` bytes of `file` from `offset` (a multiple of Grain()) and brings them into
+  // memory before it returns, in one call rather than a fault every few pages. The system maps a
+  // file's large pages whole wherever the view holds them: the view's length bounds what it adds to
+  // the resident memory. The fault seam counts the mapping as a read of the bytes. Raises
+  // FileError: the one of ThrowFileEnded when the file no longer holds them, a seam's fault, the
+  // system's reason.
   static FileMapping Map(const File& file, int64_t offset, size_t length);
 
   FileMapping() = default;
@@ -31,15 +35,6 @@ class FileMapping {
   FileMapping& operator=(const FileMapping&) = delete;
   ~FileMapping();
 
-  // Brings the view's bytes [begin, end) into memory before it returns, in one call rather than a
-  // fault every few pages. The fault seam counts it as a read of them from `file`, the file mapped.
-  // Raises FileError: the one of ThrowFileEnded when the file no longer holds them, a seam's fault,
-  // the system's reason.
-  void Bring(const File& file, size_t begin, size_t end) const;
-  // Takes the view's pages [begin, end) (multiples of Grain()) out of the process's memory. They
-  // stay in the system's cache, and a read of them brings them in again.
-  void Release(size_t begin, size_t end) const;
-
   const uint8_t* Bytes() const { return bytes_; }
   size_t Length() const { return length_; }
   bool Holds(const void* address) const {
@@ -48,12 +43,10 @@ class FileMapping {
   }
 
  private:
-  FileMapping(const uint8_t* bytes, size_t length, int64_t offset)
-      : bytes_(bytes), length_(length), offset_(offset) {}
+  FileMapping(const uint8_t* bytes, size_t length) : bytes_(bytes), length_(length) {}
 
   const uint8_t* bytes_ = nullptr;
   size_t length_ = 0;
-  int64_t offset_ = 0;  // in the file
 };
 
 // Runs `read(context)`, which reads bytes of `views` and no other memory that can fault. A read

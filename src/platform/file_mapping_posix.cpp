@@ -73,40 +73,28 @@ int64_t FileMapping::Grain() {
 FileMapping FileMapping::Map(const File& file, int64_t offset, size_t length) {
   void* bytes = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, Fd(file), offset);
   if (bytes == MAP_FAILED) ThrowSystemError(errno, file.Path());
-  return FileMapping(static_cast<const uint8_t*>(bytes), length, offset);
-}
-
-void FileMapping::Bring(const File& file, size_t begin, size_t end) const {
+  FileMapping mapping(static_cast<const uint8_t*>(bytes), length);
   if (faults::Armed()) [[unlikely]] {
     // The seam cuts a file short from its position, which the view's reads stand for.
-    if (::lseek(Fd(file), offset_ + static_cast<int64_t>(begin), SEEK_SET) < 0) {
-      ThrowSystemError(errno, file.Path());
-    }
-    faults::StrikeReadIfDue(file, end - begin);
+    if (::lseek(Fd(file), offset, SEEK_SET) < 0) ThrowSystemError(errno, file.Path());
+    faults::StrikeReadIfDue(file, length);
   }
-  const size_t first = begin & ~static_cast<size_t>(Grain() - 1);
-  if (::madvise(const_cast<uint8_t*>(bytes_) + first, end - first, MADV_POPULATE_READ) != 0) {
+  if (::madvise(bytes, length, MADV_POPULATE_READ) != 0) {
     if (errno == EFAULT) ThrowFileEnded(file.Path());
     // Older kernels know no such advice, and the reads bring the pages in themselves.
     if (errno != EINVAL) ThrowSystemError(errno, file.Path());
   }
-}
-
-void FileMapping::Release(size_t begin, size_t end) const {
-  if (end > begin) ::madvise(const_cast<uint8_t*>(bytes_) + begin, end - begin, MADV_DONTNEED);
+  return mapping;
 }
 
 FileMapping::FileMapping(FileMapping&& other) noexcept
-    : bytes_(std::exchange(other.bytes_, nullptr)),
-      length_(std::exchange(other.length_, 0)),
-      offset_(other.offset_) {}
+    : bytes_(std::exchange(other.bytes_, nullptr)), length_(std::exchange(other.length_, 0)) {}
 
 FileMapping& FileMapping::operator=(FileMapping&& other) noexcept {
   if (this != &other) {
     this->~FileMapping();
     bytes_ = std::exchange(other.bytes_, nullptr);
     length_ = std::exchange(other.length_, 0);
-    offset_ = other.offset_;
   }
   return *this;
 }

@@ -14,10 +14,6 @@ FileMapping FileMapping::Map(const File& file, int64_t, size_t) {
   ThrowSystemError(ENOSYS, file.Path());
 }
 
-void FileMapping::Bring(const File&, size_t, size_t) const {}
-
-void FileMapping::Release(size_t, size_t) const {}
-
 FileMapping::FileMapping(FileMapping&& other) noexcept = default;
 
 FileMapping& FileMapping::operator=(FileMapping&& other) noexcept = default;

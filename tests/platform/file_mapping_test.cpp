@@ -44,29 +44,23 @@ class FileMappingTest : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(FileMappingTest, AViewHoldsTheFilesBytesFromItsOffsetAndAgainOnceReleased) {
+TEST_F(FileMappingTest, AViewHoldsTheFilesBytesFromItsOffset) {
   const std::string path = Write("file", 3 * kGrain + 100);
   const std::string bytes = test_support::ReadFile(path);
   const File file = File::OpenRead(path);
   const FileMapping view = FileMapping::Map(file, kGrain, bytes.size() - kGrain);
-  view.Bring(file, 0, view.Length());
-  const auto held = [&view](size_t length) {
-    return std::string(reinterpret_cast<const char*>(view.Bytes()), length);
-  };
-  EXPECT_EQ(held(view.Length()), bytes.substr(kGrain));
-  view.Release(0, 2 * kGrain);
-  EXPECT_EQ(held(view.Length()), bytes.substr(kGrain));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.Bytes()), view.Length()),
+            bytes.substr(kGrain));
 }
 
-TEST_F(FileMappingTest, BringingBytesTheFileNoLongerHoldsIsTheShrinkError) {
+TEST_F(FileMappingTest, MappingBytesTheFileNoLongerHoldsIsTheShrinkError) {
   const std::string path = Write("file", 8 * kGrain);
   const File file = File::OpenRead(path);
-  const FileMapping view = FileMapping::Map(file, 0, 8 * kGrain);
   Cut(file, 2 * kGrain + 10);
-  EXPECT_NO_THROW(view.Bring(file, 0, 3 * kGrain));
+  EXPECT_NO_THROW(FileMapping::Map(file, 0, 3 * kGrain));
   try {
-    view.Bring(file, 3 * kGrain, 8 * kGrain);
-    ADD_FAILURE() << "the bytes past the end were brought";
+    FileMapping::Map(file, 0, 8 * kGrain);
+    ADD_FAILURE() << "the bytes past the end were mapped";
   } catch (const FileError& failure) {
     EXPECT_STREQ(failure.what(), ("文件在读取中途变短了: " + path).c_str());
   }
