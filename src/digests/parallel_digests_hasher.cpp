@@ -251,7 +251,9 @@ void Hasher::OpenClaimed(ClaimedFile& file) {
   } else {
     stream.Reading = std::move(*opened);
     stream.ReportedSize = size;
-    stream.Mapped = size > kSmallFileBytes && work_.MapBytes > 0;
+    // One file alone is folded by the scalar kernel, which the copy barely slows and which reads
+    // what it copied from the core's cache rather than the mapped bytes from memory.
+    stream.Mapped = size > kSmallFileBytes && work_.MapBytes > 0 && mostStreams_ > 1;
     stream.KnownSize = size;
     if (!stream.Mapped) {
       stream.Buffer = freeBuffers_.back();

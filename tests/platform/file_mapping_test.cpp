@@ -66,36 +66,45 @@ TEST_F(FileMappingTest, MappingBytesTheFileNoLongerHoldsIsTheShrinkError) {
   }
 }
 
+// Two files of four pages mapped whole, the second then cut to one page.
+class ShrunkFileMapping : public FileMappingTest {
+ protected:
+  void SetUp() override {
+    FileMappingTest::SetUp();
+    if (IsSkipped()) return;
+    whole_ = File::OpenRead(Write("whole", 4 * kGrain));
+    shrunk_ = File::OpenRead(Write("shrunk", 4 * kGrain));
+    wholeView_ = FileMapping::Map(whole_, 0, 4 * kGrain);
+    shrunkView_ = FileMapping::Map(shrunk_, 0, 4 * kGrain);
+    Cut(shrunk_, kGrain);
+  }
+
+  File whole_;
+  File shrunk_;
+  FileMapping wholeView_;
+  FileMapping shrunkView_;
+};
+
 // The read is cut short each time, and the thread goes on reading views afterwards.
-TEST_F(FileMappingTest, AReadPastTheEndOfAShrunkFileNamesItsView) {
-  const File whole = File::OpenRead(Write("whole", 4 * kGrain));
-  const File shrunk = File::OpenRead(Write("shrunk", 4 * kGrain));
-  const FileMapping first = FileMapping::Map(whole, 0, 4 * kGrain);
-  const FileMapping second = FileMapping::Map(shrunk, 0, 4 * kGrain);
-  Cut(shrunk, kGrain);
-  const FileMapping* both[] = {&first, &second};
+TEST_F(ShrunkFileMapping, AReadPastTheEndOfAShrunkFileNamesItsView) {
+  const FileMapping* both[] = {&wholeView_, &shrunkView_};
   auto readBoth = [&both] { ReadAll(both); };
   EXPECT_EQ(ReadMapped(both, readBoth), 1u);
   EXPECT_EQ(ReadMapped(both, readBoth), 1u);
-  const FileMapping* alone[] = {&first};
-  auto readFirst = [&alone] { ReadAll(alone); };
-  EXPECT_EQ(ReadMapped(alone, readFirst), std::nullopt);
+  const FileMapping* whole[] = {&wholeView_};
+  auto readWhole = [&whole] { ReadAll(whole); };
+  EXPECT_EQ(ReadMapped(whole, readWhole), std::nullopt);
 }
 
-using FileMappingDeathTest = FileMappingTest;
+using ShrunkFileMappingDeathTest = ShrunkFileMapping;
 
 // The handler there was before gets it: by default the end of the program, under the address
 // sanitizer its report.
-TEST_F(FileMappingDeathTest, ABusErrorOutsideTheViewsStillEndsTheProgram) {
-  const File guarded = File::OpenRead(Write("guarded", 4 * kGrain));
-  const File other = File::OpenRead(Write("other", 4 * kGrain));
-  const FileMapping guardedView = FileMapping::Map(guarded, 0, 4 * kGrain);
-  const FileMapping otherView = FileMapping::Map(other, 0, 4 * kGrain);
-  Cut(other, kGrain);
-  const FileMapping* views[] = {&guardedView};
-  const FileMapping* outside[] = {&otherView};
+TEST_F(ShrunkFileMappingDeathTest, ABusErrorOutsideTheViewsStillEndsTheProgram) {
+  const FileMapping* guarded[] = {&wholeView_};
+  const FileMapping* outside[] = {&shrunkView_};
   auto readOutside = [&outside] { ReadAll(outside); };
-  EXPECT_DEATH(ReadMapped(views, readOutside), "");
+  EXPECT_DEATH(ReadMapped(guarded, readOutside), "");
 }
 
 }  // namespace
