@@ -15,6 +15,7 @@
 #include "page_cache.h"
 #endif
 #include "platform/file_faults.h"
+#include "platform/file_mapping.h"
 #include "reference_md5.h"
 #include "temp_dir.h"
 
@@ -132,10 +133,12 @@ TEST_F(ParallelDigestsTest, AReadFailingOrAFileShrinkingHalfWayIsThatFilesResult
   }
 }
 
-// A file shrinks under the hashing: its hard link is cut short at its first read (or mapping),
-// after the file itself was read or mapped, and before that is hashed. Both get the shrink error,
-// and the files hashed in the lanes beside them their digests.
+// A lone hasher maps the large files that memory holds. One shrinks under the hashing: its hard
+// link is cut short where its first window is mapped, after the file's own first window was, and
+// before that is hashed. Both get the shrink error, and the files hashed in the lanes beside them
+// their digests.
 TEST_F(ParallelDigestsTest, AFileShrinkingUnderItsHashingIsThatFilesResultAlone) {
+  if (!FileMapping::Supported()) GTEST_SKIP() << "this system maps no files";
   if (Md5Kernels().MaxLanes() < 4) GTEST_SKIP() << "the files would be hashed one after another";
   const std::string before = test_support::RandomBytes(70000, 1);
   const std::string after = test_support::RandomBytes(3 * kMiB, 2);
