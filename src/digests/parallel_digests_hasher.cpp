@@ -355,10 +355,13 @@ void Hasher::FoldLanes() {
     for (Stream* stream : ready_) {
       blocks = std::min(blocks, stream->Length / 64);
       lanes_.push_back({&stream->State, stream->Data});
-      saved_.push_back(stream->State);
       if (!stream->Mapped) continue;
       views_.push_back(&stream->Window);
       mapped_.push_back(stream);
+    }
+    // Only a mapped file can cut the fold short.
+    if (!views_.empty()) {
+      for (const Stream* stream : ready_) saved_.push_back(stream->State);
     }
     auto fold = [&] { Md5FeedLanes(kernel, lanes_, blocks); };
     const std::optional<size_t> hit = ReadMapped(views_, fold);
