@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "digests/parallel_digests_work.h"
+#include "platform/file_mapping.h"
 #include "platform/interrupted_waits.h"
 #include "platform/storage_device.h"
 
@@ -29,8 +30,11 @@ Work::Work(unsigned hashers, Md5Kernels kernels)
     : Hashers(hashers),
       Kernels(std::move(kernels)),
       LaneBytes(LaneBytesFor(hashers, Kernels.MaxLanes())),
+      MapBytes(hashers == 1 && FileMapping::Supported()
+                   ? std::min(kMapBudgetBytes / Kernels.MaxLanes(), kMostMapBytes)
+                   : 0),
       BytesRead(new ByteCounter[hashers + 1]),
-      LaneArena(hashers * Kernels.MaxLanes() * LaneBytes),
+      LaneArena(hashers * Kernels.MaxLanes() * LaneBytes + kStaggeredBuffers * kStaggerBytes),
       Chunks(kChunks) {
   for (size_t i = 0; i < Chunks.size(); ++i) {
     Chunks[i].Bytes = ChunkArena.Data() + i * kChunkBytes;
@@ -75,6 +79,11 @@ void Work::Unlock(Lock& lock) {
   const bool wake = std::exchange(CallerDue, false);
   lock.unlock();
   if (wake) Arrived.notify_one();
+}
+
+uint8_t* Work::LaneBuffer(size_t hasher, size_t lane) const {
+  const size_t buffer = hasher * Kernels.MaxLanes() + lane;
+  return LaneArena.Data() + buffer * LaneBytes + buffer % kStaggeredBuffers * kStaggerBytes;
 }
 
 Chunk* Work::TakeFreeChunk() {

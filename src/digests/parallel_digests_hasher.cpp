@@ -5,6 +5,7 @@
 
 #include "digests/parallel_digests_work.h"
 #include "platform/file_error.h"
+#include "platform/file_mapping.h"
 #include "platform/files.h"
 #include "platform/reading_hints.h"
 #include "platform/storage_device.h"
@@ -17,8 +18,8 @@ namespace {
 // arrive meanwhile joins the lanes soon.
 constexpr size_t kSliceBlocks = 1024;
 
-// One file in a lane of the hasher: read by the hasher into a buffer of its own, or by its
-// device's thread into chunks.
+// One file in a lane of the hasher: read by the hasher into a buffer of its own or mapped, or read
+// by its device's thread into chunks.
 struct Stream {
   size_t Index = 0;
   Md5State State;
@@ -31,10 +32,55 @@ struct Stream {
   int64_t ReportedSize = 0;
   int64_t BytesRead = 0;
   uint8_t* Buffer = nullptr;
+  // Mapped instead: a window of the file at a time, as far as its size when last looked at.
+  bool Mapped = false;
+  FileMapping Window;
+  int64_t KnownSize = 0;
   // Read by the device's thread:
   DeviceStream* FromDevice = nullptr;
   Chunk* Held = nullptr;  // the chunk that Data is in
 };
+
+// Ends a mapped stream with the error, its bytes at hand and its window gone.
+void Fail(Stream& stream, const FileError& failure) {
+  stream.Ended = true;
+  stream.Error = failure.what();
+  stream.Length = 0;
+  stream.Window = FileMapping();
+}
+
+// Hashes the last bytes at hand of a stream that ended, as Finish would, where a file that shrinks
+// meanwhile cannot end the program.
+void FeedTail(Stream& stream) {
+  const FileMapping* views[] = {&stream.Window};
+  auto feed = [&stream] {
+    Md5Feed(stream.State, stream.Data, static_cast<uint32_t>(stream.Length));
+  };
+  if (ReadMapped(views, feed)) ThrowFileEnded(stream.Reading.Path());
+  stream.Length = 0;
+  stream.Window = FileMapping();
+}
+
+// Looks at the size of a mapped stream's file, all of which up to the size it knew is at hand or
+// hashed: whether the file grew, to be mapped on, as a read would go on. A file shorter than what
+// was hashed of it, or than its size at the open, has no digest.
+bool GrewAfterAll(Stream& stream) {
+  const int64_t size = stream.Reading.Size();
+  if (size < stream.BytesRead || (size == stream.BytesRead && size < stream.ReportedSize)) {
+    ThrowFileEnded(stream.Reading.Path());
+  }
+  stream.KnownSize = size;
+  return size > stream.BytesRead;
+}
+
+// Ends a mapped stream whose file shrank under the hashing of its window.
+void EndShrunk(Stream& stream) {
+  try {
+    ThrowFileEnded(stream.Reading.Path());
+  } catch (const FileError& failure) {
+    Fail(stream, failure);
+  }
+}
 
 FileDigest Finish(Stream& stream) {
   if (!stream.Error.empty()) return {std::nullopt, std::move(stream.Error)};
@@ -45,10 +91,8 @@ FileDigest Finish(Stream& stream) {
 class Hasher {
  public:
   Hasher(Work& work, size_t id) : work_(work), id_(id) {
-    const size_t lanes = work.Kernels.MaxLanes();
-    uint8_t* const mine = work.LaneArena.Data() + id * lanes * work.LaneBytes;
-    for (size_t lane = 0; lane < lanes; ++lane)
-      freeBuffers_.push_back(mine + lane * work.LaneBytes);
+    for (size_t lane = 0; lane < work.Kernels.MaxLanes(); ++lane)
+      freeBuffers_.push_back(work.LaneBuffer(id, lane));
   }
 
   void Run();
@@ -63,7 +107,9 @@ class Hasher {
   void OpenClaimed();
   void OpenClaimed(ClaimedFile& file);
   void ReadOwn();
-  void Refill(Stream& stream);
+  void Refill(Stream& stream, size_t bytes);
+  void ReadOn(Stream& stream, size_t bytes);
+  void MapOn(Stream& stream);
   void FoldLanes();
   void FinishOwn();
   bool GoesOnAlone() const;
@@ -79,6 +125,9 @@ class Hasher {
   std::vector<ClaimedFile> toSpecialReader_;
   std::vector<Stream*> ready_;
   std::vector<Md5Lane> lanes_;
+  std::vector<Md5State> saved_;
+  std::vector<const FileMapping*> views_;
+  std::vector<Stream*> mapped_;  // the streams of views_
 };
 
 void Hasher::Run() {
@@ -202,27 +251,50 @@ void Hasher::OpenClaimed(ClaimedFile& file) {
   } else {
     stream.Reading = std::move(*opened);
     stream.ReportedSize = size;
-    stream.Buffer = freeBuffers_.back();
-    freeBuffers_.pop_back();
-    stream.Data = stream.Buffer;
+    // One file alone is folded by the scalar kernel, which the copy barely slows and which reads
+    // what it copied from the core's cache rather than the mapped bytes from memory.
+    stream.Mapped = size > kSmallFileBytes && work_.MapBytes > 0 && mostStreams_ > 1;
+    stream.KnownSize = size;
+    if (!stream.Mapped) {
+      stream.Buffer = freeBuffers_.back();
+      freeBuffers_.pop_back();
+      stream.Data = stream.Buffer;
+    }
   }
   streams_.push_back(std::move(stream));
 }
 
 void Hasher::ReadOwn() {
+  size_t reading = 0;
+  for (const Stream& stream : streams_) reading += stream.FromDevice == nullptr && !stream.Ended;
+  if (reading == 0) return;
+  // Whole pages, so that each read begins at a page of the file.
+  const size_t share = kRoundBytes / reading & ~size_t{4095};
+  const size_t bytes = std::clamp(share, kLeastLaneBytes, work_.LaneBytes);
   for (Stream& stream : streams_) {
-    if (stream.FromDevice == nullptr && !stream.Ended && stream.Length < 64) Refill(stream);
+    if (stream.FromDevice == nullptr && !stream.Ended && stream.Length < 64) Refill(stream, bytes);
   }
 }
 
-// Reads on after the bytes at hand, which are less than a block. The file ends where a read gets
-// nothing, or where a read gets less than it asked and the file is as long as it said. A file
-// that ends before the size it had when it was opened has no digest, unless its size is still
-// the same: the size of a file of /proc or /sys says nothing of what it holds.
-void Hasher::Refill(Stream& stream) {
+// Reads on after the bytes at hand, which are less than a block: up to `bytes` in the buffer, or
+// the file's next window. A file that ended is closed.
+void Hasher::Refill(Stream& stream, size_t bytes) {
+  if (stream.Mapped) {
+    MapOn(stream);
+  } else {
+    ReadOn(stream, bytes);
+  }
+  if (stream.Ended) stream.Reading = File();
+}
+
+// Reads up to `bytes` in the buffer, after the bytes at hand. The file ends where a read gets
+// nothing, or where a read gets less than it asked and the file is as long as it said. A file that
+// ends before the size it had when it was opened has no digest, unless its size is still the same:
+// the size of a file of /proc or /sys says nothing of what it holds.
+void Hasher::ReadOn(Stream& stream, size_t bytes) {
   std::copy(stream.Data, stream.Data + stream.Length, stream.Buffer);
   stream.Data = stream.Buffer;
-  const size_t room = work_.LaneBytes - stream.Length;
+  const size_t room = bytes - stream.Length;
   try {
     const size_t got = stream.Reading.Read(stream.Buffer + stream.Length, room);
     stream.Length += got;
@@ -237,29 +309,71 @@ void Hasher::Refill(Stream& stream) {
     stream.Ended = true;
     stream.Error = failure.what();
   }
-  if (stream.Ended) stream.Reading = File();
+}
+
+// Maps the stream's next window in place of the one before, MapBytes of the file from the page of
+// the bytes at hand (less than a block) on, or ends the stream where the file ends.
+void Hasher::MapOn(Stream& stream) {
+  try {
+    if (stream.BytesRead == stream.KnownSize && !GrewAfterAll(stream)) {
+      stream.Ended = true;
+      FeedTail(stream);
+      return;
+    }
+    const int64_t atHand = stream.BytesRead - static_cast<int64_t>(stream.Length);
+    const int64_t from = atHand / FileMapping::Grain() * FileMapping::Grain();
+    const int64_t length = std::min<int64_t>(stream.KnownSize - from, work_.MapBytes);
+    stream.Window = FileMapping();
+    stream.Window = FileMapping::Map(stream.Reading, from, static_cast<size_t>(length));
+    stream.Data = stream.Window.Bytes() + (atHand - from);
+    const int64_t got = from + length - stream.BytesRead;
+    stream.Length += static_cast<size_t>(got);
+    stream.BytesRead += got;
+    work_.BytesRead[id_].Bytes.fetch_add(got, std::memory_order_relaxed);
+  } catch (const FileError& failure) {
+    Fail(stream, failure);
+  }
 }
 
 // Folds the blocks at hand of up to the chosen kernel's lanes of streams, the earliest files
-// first (their lines are printed first), as many as every one of them has.
+// first (their lines are printed first), as many as every one of them has. A fold that a shrunk
+// file cuts short is folded again without it, from the states the lanes had before.
 void Hasher::FoldLanes() {
-  ready_.clear();
-  for (Stream& stream : streams_) {
-    if (stream.Length >= 64) ready_.push_back(&stream);
-  }
-  if (ready_.empty()) return;
-  const Md5LaneKernel& kernel = work_.Kernels.For(ready_.size());
-  ready_.resize(std::min(ready_.size(), kernel.Lanes));
-  size_t blocks = kSliceBlocks;
-  lanes_.clear();
-  for (Stream* stream : ready_) {
-    blocks = std::min(blocks, stream->Length / 64);
-    lanes_.push_back({&stream->State, stream->Data});
-  }
-  Md5FeedLanes(kernel, lanes_, blocks);
-  for (Stream* stream : ready_) {
-    stream->Data += 64 * blocks;
-    stream->Length -= 64 * blocks;
+  for (;;) {
+    ready_.clear();
+    for (Stream& stream : streams_) {
+      if (stream.Length >= 64) ready_.push_back(&stream);
+    }
+    if (ready_.empty()) return;
+    const Md5LaneKernel& kernel = work_.Kernels.For(ready_.size());
+    ready_.resize(std::min(ready_.size(), kernel.Lanes));
+    size_t blocks = kSliceBlocks;
+    lanes_.clear();
+    saved_.clear();
+    views_.clear();
+    mapped_.clear();
+    for (Stream* stream : ready_) {
+      blocks = std::min(blocks, stream->Length / 64);
+      lanes_.push_back({&stream->State, stream->Data});
+      if (!stream->Mapped) continue;
+      views_.push_back(&stream->Window);
+      mapped_.push_back(stream);
+    }
+    // Only a mapped file can cut the fold short.
+    if (!views_.empty()) {
+      for (const Stream* stream : ready_) saved_.push_back(stream->State);
+    }
+    auto fold = [&] { Md5FeedLanes(kernel, lanes_, blocks); };
+    const std::optional<size_t> hit = ReadMapped(views_, fold);
+    if (!hit) {
+      for (Stream* stream : ready_) {
+        stream->Data += 64 * blocks;
+        stream->Length -= 64 * blocks;
+      }
+      return;
+    }
+    for (size_t lane = 0; lane < ready_.size(); ++lane) ready_[lane]->State = saved_[lane];
+    EndShrunk(*mapped_[*hit]);
   }
 }
 
@@ -267,7 +381,7 @@ void Hasher::FinishOwn() {
   std::erase_if(streams_, [this](Stream& stream) {
     if (stream.FromDevice != nullptr || !stream.Ended || stream.Length >= 64) return false;
     finished_.emplace_back(stream.Index, Finish(stream));
-    freeBuffers_.push_back(stream.Buffer);
+    if (!stream.Mapped) freeBuffers_.push_back(stream.Buffer);
     return true;
   });
 }

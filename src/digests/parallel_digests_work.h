@@ -28,15 +28,30 @@ namespace parvenel::digests {
 using Clock = std::chrono::steady_clock;
 using Lock = std::unique_lock<std::mutex>;
 
-// The bytes a hasher reads of a file at a time, into a buffer of each lane's: few enough that they
-// are still in the core's cache when they are hashed, and that all the lanes of all the cores
-// together hold at most kLaneBudgetBytes; many enough that the calls cost little beside the
-// hashing.
+// Each lane of a hasher has a buffer of its own: long enough that the reads of a few streams cost
+// little beside their hashing, and all the lanes of all the cores together hold at most
+// kLaneBudgetBytes.
 inline constexpr size_t kMostLaneBytes = 64 << 10;
 inline constexpr size_t kLeastLaneBytes = 16 << 10;
 inline constexpr size_t kLaneBudgetBytes = 4 << 20;
+// What the hasher's streams read, a read each, before their lanes hash it: little enough to be
+// still in the core's own cache then (half the 1 to 2 MiB of today's cores, beside the page cache's
+// bytes that the reads pass through it), where the hashing finds it and the next reads write over
+// it at the cache's speed. Each stream reads its share, at least kLeastLaneBytes, at most its
+// buffer.
+inline constexpr size_t kRoundBytes = 512 << 10;
+// Buffers that all begin at one offset within a page are hashed slower (the core seems to take the
+// lanes' loads for ones of stores 4 KiB apart): each begins a cache line further on than the one
+// before, which takes a page more in all.
+inline constexpr size_t kStaggerBytes = 64;
+inline constexpr size_t kStaggeredBuffers = 4096 / kStaggerBytes;
+// The mappings of a lone hasher's files (Work::MapBytes) hold at most this much in all, and each at
+// most kMostMapBytes: shorter ones cost as much to make and end as a copy of their bytes.
+inline constexpr size_t kMapBudgetBytes = 8 << 20;
+inline constexpr size_t kMostMapBytes = 1 << 20;
 // A file of at most this size (a read of the disk's read-ahead) is read by its hasher wherever it
-// is; a larger one only when memory holds all of it, else by its device's thread.
+// is; a larger one only when memory holds all of it (where it may be mapped instead: MapBytes),
+// else by its device's thread.
 inline constexpr int64_t kSmallFileBytes = 128 << 10;
 // The devices' threads read into chunks of this size, each handed to the hashing as soon as it is
 // read; all devices together have kChunks (3 MiB), and a run of one file is at most that long.
@@ -123,10 +138,17 @@ struct Work : std::enable_shared_from_this<Work> {
   // Starts a thread of the engine, which keeps the work alive, unless all stops. Under Mutex.
   // Every thread of the engine begins here.
   void StartThread(std::function<void()> body);
+  // The buffer of the hasher's lane, LaneBytes long.
+  uint8_t* LaneBuffer(size_t hasher, size_t lane) const;
 
   const unsigned Hashers;
   const Md5Kernels Kernels;
   const size_t LaneBytes;  // of each hasher's lanes
+  // A lone hasher hashes a large file that memory holds straight from mappings of it, with no
+  // copy, this much at a time, its lane's share of kMapBudgetBytes; 0 where files are not mapped.
+  // Several hashers copy: each mapping they end would stop the other hashers' cores to forget it
+  // (which costs more than the copy), and longer ones would hold more memory.
+  const size_t MapBytes;
   std::atomic<bool> Stopping = false;
   // Bytes read, one counter per hasher and one for the other threads, so that the reads of many
   // small files do not all write one place.
@@ -152,7 +174,7 @@ struct Work : std::enable_shared_from_this<Work> {
   Clock::time_point CallerWaitsSince;  // under Mutex
   size_t IdleHashers = 0;              // under Mutex
 
-  BufferArena LaneArena;  // the hashers' lanes, LaneBytes each
+  BufferArena LaneArena;  // the hashers' lanes, LaneBytes each, staggered
   BufferArena ChunkArena{kChunks * kChunkBytes};
   std::vector<Chunk> Chunks;
   // Under Mutex. Taken last in, first out: the chunks used again are those already touched.

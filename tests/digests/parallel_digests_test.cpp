@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "page_cache.h"
 #endif
 #include "platform/file_faults.h"
+#include "platform/file_mapping.h"
 #include "reference_md5.h"
 #include "temp_dir.h"
 
@@ -129,6 +131,29 @@ TEST_F(ParallelDigestsTest, AReadFailingOrAFileShrinkingHalfWayIsThatFilesResult
       EXPECT_EQ(HexOf(results[2]), Md5Hex(test_support::ReferenceMd5(after)));
     }
   }
+}
+
+// A lone hasher maps the large files that memory holds. One shrinks under the hashing: its hard
+// link is cut short where its first window is mapped, after the file's own first window was, and
+// before that is hashed. Both get the shrink error, and the files hashed in the lanes beside them
+// their digests.
+TEST_F(ParallelDigestsTest, AFileShrinkingUnderItsHashingIsThatFilesResultAlone) {
+  if (!FileMapping::Supported()) GTEST_SKIP() << "this system maps no files";
+  if (Md5Kernels().MaxLanes() < 4) GTEST_SKIP() << "the files would be hashed one after another";
+  const std::string before = test_support::RandomBytes(70000, 1);
+  const std::string after = test_support::RandomBytes(3 * kMiB, 2);
+  const std::vector<std::string> paths = {Write("before", before),
+                                          Write("large", test_support::RandomBytes(3 * kMiB, 3)),
+                                          dir_ / "link", Write("after", after)};
+  std::filesystem::create_hard_link(paths[1], paths[2]);
+  const ScopedFileFault cut(FileOperation::kShortRead, FaultTarget::Exactly(paths[2]));
+  const std::vector<FileDigest> results = DigestAll(paths, 1);
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_TRUE(cut.Struck());
+  EXPECT_EQ(HexOf(results[0]), Md5Hex(test_support::ReferenceMd5(before)));
+  EXPECT_EQ(HexOf(results[1]), "error: 文件在读取中途变短了: " + paths[1]);
+  EXPECT_EQ(HexOf(results[2]), "error: 文件在读取中途变短了: " + paths[2]);
+  EXPECT_EQ(HexOf(results[3]), Md5Hex(test_support::ReferenceMd5(after)));
 }
 
 // The hashers' files are their threads' own, so a file of the disk is opened again by its device's
