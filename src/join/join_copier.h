@@ -15,8 +15,9 @@ class JoinCopier {
   // Digests what it copies only when `digest` is set.
   explicit JoinCopier(bool digest);
 
-  // As StreamCopier::CopySome: copies what there is, up to `most` bytes, and returns the count,
-  // 0 only at the end of `from`; failures raise FileError naming the file that failed.
+  // Copies up to `most` bytes and returns the count, 0 only at the end of `from`: as
+  // StreamCopier::CopySome, or at most a digest buffer's worth when digesting. Failures raise
+  // FileError naming the file that failed.
   int64_t CopySome(File& from, File& to, int64_t most);
   // The digest of every byte copied; only when digesting, once.
   Md5Digest Finish();

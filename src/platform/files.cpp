@@ -68,7 +68,15 @@ void StreamCopier::Copy(File& from, File& to, int64_t count) {
 int64_t StreamCopier::CopySome(File& from, File& to, int64_t most) {
   if (faults::Armed()) [[unlikely]]
     StrikeDueFaults(from, to, most);
-  return Transfer(from, to, most);
+  // The kernel's copy may stop short of what it was asked, more so under load: a step is made
+  // whole, so that a run pumps and reports as often whatever one call hands over.
+  int64_t copied = 0;
+  while (copied < most) {
+    const int64_t transferred = Transfer(from, to, most - copied);
+    if (transferred == 0) break;
+    copied += transferred;
+  }
+  return copied;
 }
 
 void StreamCopier::StrikeDueFaults(File& from, File& to, int64_t count) {

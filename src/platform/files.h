@@ -85,8 +85,8 @@ class StreamCopier {
   StreamCopier();
   // Copies exactly `count` bytes; a source that ends early raises FileError.
   void Copy(File& from, File& to, int64_t count);
-  // Copies what there is, up to `most` bytes, and returns the count: 0 only at the source's end,
-  // which may lie past the size it reports (files of /proc report 0).
+  // Copies `most` bytes, fewer only where the source ends, and returns the count: 0 only at the
+  // source's end, which may lie past the size it reports (files of /proc report 0).
   int64_t CopySome(File& from, File& to, int64_t most);
 
  private:

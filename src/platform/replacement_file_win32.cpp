@@ -102,8 +102,7 @@ void KeepNamedStreams(const std::string& replaced, const std::string& content,
     const std::string name = Utf8Text(stream.cStreamName);
     File from = File::OpenRead(replaced + name);
     File to = File::CreateNew(content + name);
-    while (copier.CopySome(from, to, INT64_MAX) > 0) {
-    }
+    copier.CopySome(from, to, INT64_MAX);
     to.Sync();
     to.Close();
   } while (::FindNextStreamW(search.Get(), &stream));
