@@ -52,6 +52,11 @@ void WindowRunHost::ClearStatus() { statusBar_.SetPanelText(1, QString()); }
 
 void WindowRunHost::SetStartEnabled(bool enabled) { startButton_.setEnabled(enabled); }
 
-void WindowRunHost::PumpMessages() { QCoreApplication::processEvents(); }
+void WindowRunHost::PumpMessages() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastPump_ < kPumpInterval) return;
+  lastPump_ = now;
+  QCoreApplication::processEvents();
+}
 
 }  // namespace parvenel::ui

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QProgressBar>
+#include <chrono>
 
 #include "run/run_host.h"
 
@@ -35,10 +36,15 @@ class WindowRunHost : public RunHost {
   // Empties status panel 1.
   void ClearStatus() override;
   void SetStartEnabled(bool enabled) override;
-  // Handles all pending events, so the window repaints and a stop click is seen.
+  // Handles all pending events, so the window repaints and a stop click is seen; at most once
+  // every kPumpInterval, since a fast disk's steps come every few milliseconds.
   void PumpMessages() override;
 
  private:
+  // A pump for every step cost a split of a cached GiB about 5% of its time, and one a frame is
+  // all the eye sees; a stop click still ends the run within a step of this.
+  static constexpr std::chrono::milliseconds kPumpInterval{8};
+
   int Position() const;
 
   Desktop& desktop_;
@@ -46,6 +52,7 @@ class WindowRunHost : public RunHost {
   QAbstractButton& startButton_;
   PanelStatusBar& statusBar_;
   QLabel* planInfo_;
+  std::chrono::steady_clock::time_point lastPump_;  // none yet: the first pump handles events
 };
 
 }  // namespace parvenel::ui
