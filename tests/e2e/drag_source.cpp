@@ -1,8 +1,10 @@
 // A file manager's part in the end-to-end tests: a small window that starts a drag of the files
 // named on its command line when the left button is pressed in it, offering a copy, a move and a
 // link as file managers do. The names are taken as bytes and sent percent-encoded, whatever they
-// are. Prints the action the target answered ("copy", "move", "link" or "none") once dropped,
-// then goes on serving the drag's data, which the target fetches after the drop, for a while.
+// are. Prints "accepted" once the target under the pointer accepts the drag, so that the button is
+// released only then, and the action the target answered ("copy", "move", "link" or "none") once
+// dropped; then goes on serving the drag's data, which the target fetches after the drop, for a
+// while.
 #include <QApplication>
 #include <QByteArray>
 #include <QDrag>
@@ -34,6 +36,12 @@ class DragSource : public QWidget {
     // Kept: the drop's data is read from it after exec() has returned.
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    connect(drag, &QDrag::actionChanged, this, [this](Qt::DropAction action) {
+      if (action == Qt::IgnoreAction || accepted_) return;
+      accepted_ = true;
+      std::printf("accepted\n");
+      std::fflush(stdout);
+    });
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
     std::printf("%s\n", action == Qt::CopyAction   ? "copy"
                         : action == Qt::MoveAction ? "move"
@@ -47,6 +55,7 @@ class DragSource : public QWidget {
 
  private:
   QList<QUrl> files_;
+  bool accepted_ = false;
 };
 
 }  // namespace

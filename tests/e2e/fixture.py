@@ -320,10 +320,16 @@ def drag_files(paths, target):
     for step in range(1, 11):
         time.sleep(0.05)
         run("xdotool", "mousemove", *(str(a + (b - a) * step // 10) for a, b in zip(start, end)))
-    time.sleep(0.2)
+    # Released once the target said it takes the drop, as a hand waits for the cursor to change:
+    # a busy target answers late, and a drop before its answer is refused by the source.
+    answer = _line_from(source, WAIT_TIMEOUT)
     run("xdotool", "mouseup", "1")
-    ready, _, _ = select.select([source.stdout], [], [], WAIT_TIMEOUT)
-    return source.stdout.readline().decode().strip() if ready else "no answer"
+    return _line_from(source, WAIT_TIMEOUT) if answer == "accepted" else answer
+
+
+def _line_from(process, timeout):
+    ready, _, _ = select.select([process.stdout], [], [], timeout)
+    return process.stdout.readline().decode().strip() if ready else "no answer"
 
 
 # ---- the program ----
