@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "digests/parallel_digests_stream.h"
 #include "digests/parallel_digests_work.h"
 #include "platform/file_error.h"
 #include "platform/file_mapping.h"
@@ -17,76 +18,6 @@ namespace {
 // Kernel calls fold at most this many blocks of each lane (64 KiB), so that a stream whose bytes
 // arrive meanwhile joins the lanes soon.
 constexpr size_t kSliceBlocks = 1024;
-
-// One file in a lane of the hasher: read by the hasher into a buffer of its own or mapped, or read
-// by its device's thread into chunks.
-struct Stream {
-  size_t Index = 0;
-  Md5State State;
-  const uint8_t* Data = nullptr;  // the bytes at hand, not yet hashed
-  size_t Length = 0;
-  bool Ended = false;  // no bytes come but those at hand
-  std::string Error;   // why it ended, when a read failed
-  // Read by the hasher:
-  File Reading;  // open until it ends
-  int64_t ReportedSize = 0;
-  int64_t BytesRead = 0;
-  uint8_t* Buffer = nullptr;
-  // Mapped instead: a window of the file at a time, as far as its size when last looked at.
-  bool Mapped = false;
-  FileMapping Window;
-  int64_t KnownSize = 0;
-  // Read by the device's thread:
-  DeviceStream* FromDevice = nullptr;
-  Chunk* Held = nullptr;  // the chunk that Data is in
-};
-
-// Ends a mapped stream with the error, its bytes at hand and its window gone.
-void Fail(Stream& stream, const FileError& failure) {
-  stream.Ended = true;
-  stream.Error = failure.what();
-  stream.Length = 0;
-  stream.Window = FileMapping();
-}
-
-// Hashes the last bytes at hand of a stream that ended, as Finish would, where a file that shrinks
-// meanwhile cannot end the program.
-void FeedTail(Stream& stream) {
-  const FileMapping* views[] = {&stream.Window};
-  auto feed = [&stream] {
-    Md5Feed(stream.State, stream.Data, static_cast<uint32_t>(stream.Length));
-  };
-  if (ReadMapped(views, feed)) ThrowFileEnded(stream.Reading.Path());
-  stream.Length = 0;
-  stream.Window = FileMapping();
-}
-
-// Looks at the size of a mapped stream's file, all of which up to the size it knew is at hand or
-// hashed: whether the file grew, to be mapped on, as a read would go on. A file shorter than what
-// was hashed of it, or than its size at the open, has no digest.
-bool GrewAfterAll(Stream& stream) {
-  const int64_t size = stream.Reading.Size();
-  if (size < stream.BytesRead || (size == stream.BytesRead && size < stream.ReportedSize)) {
-    ThrowFileEnded(stream.Reading.Path());
-  }
-  stream.KnownSize = size;
-  return size > stream.BytesRead;
-}
-
-// Ends a mapped stream whose file shrank under the hashing of its window.
-void EndShrunk(Stream& stream) {
-  try {
-    ThrowFileEnded(stream.Reading.Path());
-  } catch (const FileError& failure) {
-    Fail(stream, failure);
-  }
-}
-
-FileDigest Finish(Stream& stream) {
-  if (!stream.Error.empty()) return {std::nullopt, std::move(stream.Error)};
-  if (stream.Length > 0) Md5Feed(stream.State, stream.Data, static_cast<uint32_t>(stream.Length));
-  return {Md5Finish(stream.State), {}};
-}
 
 class Hasher {
  public:
@@ -203,7 +134,7 @@ void Hasher::TakeChunks() {
     const bool failed = from.AllRead && !from.Error.empty();
     if (!from.AllRead || (!failed && (!from.Chunks.empty() || stream.Length >= 64))) return false;
     stream.Error = from.Error;
-    if (!from.Special) finished_.emplace_back(stream.Index, Finish(stream));
+    if (!from.Special) finished_.emplace_back(stream.Index, FinishStream(stream));
     if (stream.Held != nullptr) work_.Recycle(stream.Held);
     for (Chunk* chunk : from.Chunks) work_.Recycle(chunk);
     std::erase_if(from.Source->Streams, [&from](const auto& held) { return held.get() == &from; });
@@ -315,9 +246,9 @@ void Hasher::ReadOn(Stream& stream, size_t bytes) {
 // the bytes at hand (less than a block) on, or ends the stream where the file ends.
 void Hasher::MapOn(Stream& stream) {
   try {
-    if (stream.BytesRead == stream.KnownSize && !GrewAfterAll(stream)) {
+    if (stream.BytesRead == stream.KnownSize && !MappedFileGrew(stream)) {
       stream.Ended = true;
-      FeedTail(stream);
+      FeedMappedTail(stream);
       return;
     }
     const int64_t atHand = stream.BytesRead - static_cast<int64_t>(stream.Length);
@@ -331,7 +262,7 @@ void Hasher::MapOn(Stream& stream) {
     stream.BytesRead += got;
     work_.BytesRead[id_].Bytes.fetch_add(got, std::memory_order_relaxed);
   } catch (const FileError& failure) {
-    Fail(stream, failure);
+    FailMapped(stream, failure);
   }
 }
 
@@ -373,14 +304,14 @@ void Hasher::FoldLanes() {
       return;
     }
     for (size_t lane = 0; lane < ready_.size(); ++lane) ready_[lane]->State = saved_[lane];
-    EndShrunk(*mapped_[*hit]);
+    EndShrunkMapped(*mapped_[*hit]);
   }
 }
 
 void Hasher::FinishOwn() {
   std::erase_if(streams_, [this](Stream& stream) {
     if (stream.FromDevice != nullptr || !stream.Ended || stream.Length >= 64) return false;
-    finished_.emplace_back(stream.Index, Finish(stream));
+    finished_.emplace_back(stream.Index, FinishStream(stream));
     if (!stream.Mapped) freeBuffers_.push_back(stream.Buffer);
     return true;
   });
