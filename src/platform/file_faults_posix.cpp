@@ -5,12 +5,13 @@
 #include <cerrno>
 
 #include "platform/fault_hooks.h"
+#include "platform/file_descriptor_posix.h"
 #include "platform/file_error.h"
 
 namespace parvenel::faults {
 
 void CutShort(const File& file, size_t length) {
-  const int fd = static_cast<int>(file.Handle());
+  const int fd = Fd(file);
   struct stat info;
   const off_t position = ::lseek(fd, 0, SEEK_CUR);
   if (position < 0 || ::fstat(fd, &info) != 0) ThrowSystemError(errno, file.Path());

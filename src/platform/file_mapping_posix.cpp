@@ -8,14 +8,13 @@
 #include <utility>
 
 #include "platform/fault_hooks.h"
+#include "platform/file_descriptor_posix.h"
 #include "platform/file_error.h"
 #include "platform/file_mapping.h"
 
 namespace parvenel {
 
 namespace {
-
-int Fd(const File& file) { return static_cast<int>(file.Handle()); }
 
 // The guarded read of this thread, while one runs. Plain data, so that the bus error handler may
 // read it.

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/fault_hooks.h"
+#include "platform/file_descriptor_posix.h"
 #include "platform/file_error.h"
 #include "platform/path_text.h"
 #include "platform/replacement_file.h"
@@ -99,7 +100,7 @@ ReplacementFile::ReplacementFile(std::string path)
   unnamed_ = unnamed >= 0;
   file_ = File(unnamed_ ? unnamed : OpenNamed(target_, mode, path_, temporaryPath_), path_);
   // The umask may have taken bits that the replaced file had.
-  if (exists && ::fchmod(static_cast<int>(file_.Handle()), mode) != 0) {
+  if (exists && ::fchmod(Fd(file_), mode) != 0) {
     ThrowSystemError(errno, path_);
   }
 }
@@ -114,7 +115,7 @@ void ReplacementFile::Commit() {
     return;
   }
   // A name for the content only now that it is complete; rename() then replaces in one step.
-  if (unnamed_) temporaryPath_ = LinkUnnamed(static_cast<int>(file_.Handle()), target_, path_);
+  if (unnamed_) temporaryPath_ = LinkUnnamed(Fd(file_), target_, path_);
   file_.Close();
   RenameFile(temporaryPath_, target_);
   committed_ = true;

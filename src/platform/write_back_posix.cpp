@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/fault_hooks.h"
+#include "platform/file_descriptor_posix.h"
 #include "platform/file_error.h"
 #include "platform/write_back.h"
 #include "platform/write_back_ring.h"
@@ -16,8 +17,6 @@
 namespace parvenel {
 
 namespace {
-
-int Fd(const File& file) { return static_cast<int>(file.Handle()); }
 
 // The page cache's write-back applies to regular files and block devices.
 bool HasPageCache(const File& file) {
